@@ -1,0 +1,38 @@
+#include "core/Clock.h"
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "core/DateTime.h"
+
+namespace vormel {
+
+TDateTime TSystemClock::Now() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      now - std::chrono::system_clock::from_time_t(seconds))
+                      .count();
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  return EncodeDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                         local.tm_min, local.tm_sec, static_cast<int>(ms)});
+}
+
+std::uint32_t TSystemClock::TickCount() {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
+  return static_cast<std::uint32_t>(ms.count());
+}
+
+void TSystemClock::Sleep(std::uint32_t ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+TClock& SystemClock() {
+  static TSystemClock clock;
+  return clock;
+}
+
+}  // namespace vormel

@@ -1,0 +1,29 @@
+// The clock seam: local date-time, the wrapping millisecond tick and sleeping. The server
+// uses the system clock; tests and the scenario runner put their own in its place.
+#pragma once
+
+#include <cstdint>
+
+#include "core/Types.h"
+
+namespace vormel {
+
+class TClock {
+ public:
+  virtual ~TClock() = default;
+  virtual TDateTime Now() = 0;            // local date-time
+  virtual std::uint32_t TickCount() = 0;  // milliseconds, wrapping at 2^32
+  virtual void Sleep(std::uint32_t ms) = 0;
+};
+
+class TSystemClock final : public TClock {
+ public:
+  TDateTime Now() override;
+  std::uint32_t TickCount() override;
+  void Sleep(std::uint32_t ms) override;
+};
+
+// The process's system clock.
+TClock& SystemClock();
+
+}  // namespace vormel

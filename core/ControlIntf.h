@@ -1,0 +1,61 @@
+// The control interface shared by both threads: the command queue (window thread to
+// simulator), the server-message queue (simulator to window thread), and a snapshot of the
+// run state, the clocks and every controller. The queues lock themselves; the snapshot is
+// written and read under the block's own lock (block lock first, queue lock second).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/Clock.h"
+#include "core/LumSyncObj.h"
+#include "core/Records.h"
+#include "core/SyncObjectQueue.h"
+
+namespace vormel {
+
+class TControlIntf : public TLumSyncObj {
+ public:
+  // clock: stamps the queued records with the local date-time.
+  explicit TControlIntf(TClock& clock = SystemClock());
+
+  void PostCommand(std::uint16_t commandId);
+  std::unique_ptr<TSimCmdRec> PopCommand();
+  std::int32_t CommandCount() const;
+
+  void PostServerMessage(const std::string& text, std::int32_t msgId, std::int32_t soundId);
+  std::unique_ptr<TSrvMsgRec> PopServerMessage();
+  std::int32_t ServerMessageCount() const;
+
+  // Rod group positions by group number 1..5; any other number reads 0 and stores nothing.
+  std::int32_t GetRodGroupPosition(std::uint8_t index) const;
+  void SetRodGroupPosition(std::uint8_t index, std::int32_t value);
+
+  // Control snapshot: written under BeginWrite, read under BeginRead.
+  std::string StateText;
+  TDateTime StepTime = 0;
+  std::string CalculateTimeText;
+  std::int32_t CalcTimeMs = 0;
+  std::string RealTimeText;
+  std::string ReactorModeText;
+  std::string TurbineModeText;
+  std::uint8_t RodGroupCount = 0;
+  std::uint8_t CurrentRodGroup = 0;
+  std::array<std::uint8_t, 4> PumpsRunning{};  // coolant, feedwater, condensate, cooling water
+  std::array<double, 16> RegulatorPosition{};  // per cent
+  std::array<std::string, 16> RegulatorModeText;
+  std::array<std::uint16_t, 2> StepControlStep{};  // spray, heaters
+  std::array<std::string, 2> StepControlModeText;
+  std::array<double, 2> SteamRegulatorPosition{};  // steam dump to condenser, turbine valve
+  std::string SteamRegulatorModeText;
+
+ private:
+  TClock& FClock;
+  std::array<std::int32_t, 5> RodGroupPosition{};
+  TSyncObjectQueue<TSimCmdRec> CmdQueue;
+  TSyncObjectQueue<TSrvMsgRec> MsgQueue;
+};
+
+}  // namespace vormel

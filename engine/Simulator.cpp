@@ -1,0 +1,148 @@
+#include "engine/Simulator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "core/DateTime.h"
+#include "engine/Commands.h"
+#include "plant/InitialState.h"
+#include "support/TextUtils.h"
+
+namespace vormel {
+namespace {
+
+constexpr Extended kPublishThreshold = 0.99;  // s of simulated time between publications
+constexpr int kPassesPerHandOver = 100;
+constexpr std::uint32_t kIdleSleepMs = 1;
+
+}  // namespace
+
+TSimulator::TSimulator(bool createSuspended, TControlIntf& controlIntf, TSimServices& services,
+                       TSimulatorHost& host, TSyncDispatcher* dispatcher)
+    : TLumThread(dispatcher), FControlIntf(controlIntf), FServices(services), FHost(host) {
+  if (!createSuspended) Start();
+}
+
+TSimulator::~TSimulator() {
+  Terminate();
+  WaitFor();
+}
+
+void TSimulator::Execute() {
+  while (!Terminated()) {
+    try {
+      Pass();
+    } catch (const std::exception& e) {
+      ReportLoopFault(e.what());
+    } catch (...) {
+      ReportLoopFault("unknown exception");
+    }
+  }
+}
+
+void TSimulator::Pass() {
+  DispatchCommand();
+  if (FControlValues.State == rsRunning) Calculate();
+  if (FPlant.PublishAccumulator > kPublishThreshold) {
+    HandOver(THandOver::PerSecond);
+    FPlant.PublishAccumulator = 0;
+  }
+  if (++FPassCount >= kPassesPerHandOver) {
+    FPassCount = 0;
+    HandOver(THandOver::EveryHundredPasses);
+    FServices.Clock.Sleep(kIdleSleepMs);
+  }
+}
+
+// An exception that escaped the loop stops the run but not the thread: the fault is
+// logged and a new Run starts afresh.
+void TSimulator::ReportLoopFault(const std::string& message) {
+  FServices.Log.WriteErrorLog("Exception: " + message + "\r\nTSimulator.Execute");
+  FControlValues.State = rsStopped;
+}
+
+void TSimulator::HandOver(THandOver kind) {
+  CopyOut();
+  Synchronize([this, kind] { FHost.UpdateDdeItems(kind); });
+}
+
+void TSimulator::DispatchCommand() {
+  const std::unique_ptr<TSimCmdRec> command = FControlIntf.PopCommand();
+  if (!command) return;
+  std::uint8_t& state = FControlValues.State;
+  TAnnouncements& announcer = FServices.Announcer;
+  switch (command->CommandId) {
+    case cmdRun:
+      if (state == rsCreated || state == rsStopped) {
+        announcer.AnnounceInfo(announcer.MessageText(kMsgRunStarted));
+        InitPlant();
+        state = rsInitialized;
+        state = rsRunning;
+      } else if (state == rsInitialized || state == rsPaused) {
+        state = rsRunning;
+      }
+      break;
+    case cmdPause:
+      if (state == rsRunning) state = rsPaused;
+      break;
+    case cmdStop:
+      if (state == rsPaused || state == rsRunning) {
+        announcer.AnnounceInfo(announcer.MessageText(kMsgRunEnded));
+        state = rsStopped;
+      }
+      break;
+    case cmdCloseServer:
+      FHost.PostCloseServer();
+      break;
+    case cmdReserved:
+      break;
+    case cmdSoundsOn:
+      announcer.SoundsOn = true;
+      break;
+    case cmdSoundsOff:
+      announcer.SoundsOn = false;
+      break;
+    case cmdFaster:
+      FPlant.SimulationSpeed = std::min(FPlant.SimulationSpeed + 1, kMaxSpeed);
+      break;
+    case cmdSlower:
+      FPlant.SimulationSpeed = std::max(FPlant.SimulationSpeed - 1, kMinSpeed);
+      break;
+    default:
+      FPlant.EventCalendar.Add(command->CommandId, etOperator, FPlant.SimTime);
+  }
+}
+
+void TSimulator::Calculate() {
+  FControlValues.StepTime = FServices.Clock.Now();
+}
+
+void TSimulator::InitPlant() {
+  InitTimeAndControl(FPlant, FServices.Clock);
+}
+
+void TSimulator::CopyOut() {
+  CopyOutPO();
+  CopyOutSO();
+  CopyOutTO();
+  CopyOutControl();
+}
+
+void TSimulator::CopyOutPO() {}
+
+void TSimulator::CopyOutSO() {}
+
+void TSimulator::CopyOutTO() {}
+
+void TSimulator::CopyOutControl() {
+  TWriteLock lock(FControlIntf);
+  FControlIntf.StepTime = FControlValues.StepTime;
+  if (const char* text = RunStateText(FControlValues.State)) FControlIntf.StateText = text;
+  FControlIntf.CalculateTimeText = SecondsToTimeText(false, FPlant.SimTime);
+  // Nearest whole millisecond, halves to even: the simulated time often ends in a half.
+  FControlIntf.CalcTimeMs = static_cast<std::int32_t>(std::llrint(FPlant.SimTime * 1000));
+  FControlIntf.RealTimeText = FormatDateTime("hh:nn:ss", FPlant.WallClockElapsed);
+}
+
+}  // namespace vormel

@@ -1,0 +1,82 @@
+// TSimulator, the one worker thread of the server. It takes operator commands from the
+// control interface, computes the plant while Running, and at every hand-over copies the
+// plant into the interface blocks and has the owner publish them in the window thread.
+#pragma once
+
+#include <cstdint>
+
+#include "core/ControlIntf.h"
+#include "core/InterfaceBlocks.h"
+#include "core/LumThread.h"
+#include "plant/PlantState.h"
+#include "support/Services.h"
+
+namespace vormel {
+
+enum class THandOver {
+  PerSecond,           // a simulated second was computed
+  EveryHundredPasses,  // the loop's regular hand-over, in any run state
+};
+
+// What the simulator's owner (the server window, or the scenario runner) supplies.
+class TSimulatorHost {
+ public:
+  virtual ~TSimulatorHost() = default;
+  // Window thread, while the simulator waits: publish the blocks just copied out.
+  virtual void UpdateDdeItems(THandOver kind) = 0;
+  // Simulator thread, command 10013: ask the owner to close the server (a posted request).
+  virtual void PostCloseServer() = 0;
+};
+
+class TSimulator : public TLumThread {
+ public:
+  // dispatcher: the hand-over into the window thread; null hands over in the simulator
+  // thread itself. Unless createSuspended, the thread starts at once, in state Created.
+  TSimulator(bool createSuspended, TControlIntf& controlIntf, TSimServices& services,
+             TSimulatorHost& host, TSyncDispatcher* dispatcher = nullptr);
+  // Ends the thread (it leaves the loop within one pass) and waits for it.
+  ~TSimulator() override;
+
+  // Handles at most one queued command.
+  void DispatchCommand();
+  // Stamps the step time, then runs one calculation step.
+  void Calculate();
+  // Copies the plant into the interface blocks: primary, secondary, turbine, control.
+  void CopyOut();
+  // Puts the plant into the initial state of a new run.
+  void InitPlant();
+
+  // Read by the owner during a hand-over, and by tests.
+  const TPoIntf& PoIntf() const { return FPoIntf; }
+  const TSoIntf& SoIntf() const { return FSoIntf; }
+  const TToIntf& ToIntf() const { return FToIntf; }
+  const TControlValues& ControlValues() const { return FControlValues; }
+  TPlantState& Plant() { return FPlant; }
+
+ protected:
+  void Execute() override;
+
+ private:
+  void Pass();
+  void HandOver(THandOver kind);
+  void ReportLoopFault(const std::string& message);
+  void CopyOutPO();
+  void CopyOutSO();
+  void CopyOutTO();
+  void CopyOutControl();
+
+  TPOValues FPOValues;
+  TSOValues FSOValues;
+  TTOValues FTOValues;
+  TControlValues FControlValues;
+  TPoIntf FPoIntf;
+  TSoIntf FSoIntf;
+  TToIntf FToIntf;
+  TControlIntf& FControlIntf;
+  TSimServices& FServices;
+  TSimulatorHost& FHost;
+  TPlantState FPlant;
+  int FPassCount = 0;
+};
+
+}  // namespace vormel

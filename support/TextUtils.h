@@ -1,0 +1,43 @@
+// Small text and number routines used across the server.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/Types.h"
+
+namespace vormel {
+
+// n copies of c.
+std::string CharString(char c, std::uint8_t n);
+
+// s with "0" put in front until it is w characters long.
+std::string ZeroPad(const std::string& s, std::uint8_t w);
+
+// The first n characters of s.
+std::string LeftStr(const std::string& s, std::uint8_t n);
+
+// 1-based position of the first sub in s that begins at p or later; 0 when there is none.
+std::uint8_t PosFrom(const std::string& sub, const std::string& s, std::uint8_t p);
+
+inline std::string IfThenStr(bool f, const std::string& a, const std::string& b) {
+  return f ? a : b;
+}
+
+inline Extended MinValue(Extended a, Extended b) {
+  return a > b ? b : a;
+}
+inline Extended MaxValue(Extended a, Extended b) {
+  return a >= b ? a : b;
+}
+
+// low <= x <= high.
+inline bool InRangeValue(Extended x, Extended low, Extended high) {
+  return low <= x && x <= high;
+}
+
+// Simulated seconds as "hh:mm:ss", with ",cc" hundredths when asked. Each field has two
+// characters: hours from 100 on keep only their first two digits.
+std::string SecondsToTimeText(bool withHundredths, Extended t);
+
+}  // namespace vormel

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Simulator.h"
+#include "tests/fakes/Fakes.h"
+
+namespace vormel {
+namespace {
+
+// The test thread plays the window thread: it serves the simulator's hand-overs through a
+// real window dispatcher and records what each publication saw.
+class SimulatorThreadTest : public ::testing::Test, public TSimulatorHost {
+ protected:
+  struct Publication {
+    THandOver Kind;
+    std::string StateText;
+    std::size_t PendingEvents;
+  };
+
+  void UpdateDdeItems(THandOver kind) override {
+    TReadLock lock(Control);
+    Seen.push_back({kind, Control.StateText, Simulator->Plant().EventCalendar.Pending().size()});
+    if (OnPublish) OnPublish();
+  }
+  void PostCloseServer() override {}
+
+  // Serves hand-overs until pred holds; gives up after a few seconds so a fault cannot hang.
+  bool ServeUntil(const std::function<bool()>& pred) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!pred()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Dispatcher.RunPending();
+      std::this_thread::yield();
+    }
+    return true;
+  }
+  bool ServeUntilState(const std::string& state) {
+    return ServeUntil([&] { return !Seen.empty() && Seen.back().StateText == state; });
+  }
+
+  void StopSimulator() {
+    Simulator->Terminate();
+    Dispatcher.Cancel();
+    Simulator->WaitFor();
+  }
+
+  test::FakeServices Fake;
+  TControlIntf Control;
+  TWindowDispatcher Dispatcher{[] {}};
+  std::unique_ptr<TSimulator> Simulator;
+  std::vector<Publication> Seen;
+  std::function<void()> OnPublish;
+};
+
+// While Created the simulator shall publish after every 100 passes, and take one command per
+// pass: 250 plant commands reach the calendar 100 per publication.
+TEST_F(SimulatorThreadTest, PublishesEveryHundredPassesWhileCreated) {
+  Simulator = std::make_unique<TSimulator>(true, Control, Fake.Services, *this, &Dispatcher);
+  for (int i = 0; i < 250; ++i)
+    Control.PostCommand(2120);
+  Simulator->Start();
+  ASSERT_TRUE(ServeUntil([&] { return Seen.size() >= 3; }));
+  StopSimulator();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Seen[i].Kind, THandOver::EveryHundredPasses);
+    EXPECT_EQ(Seen[i].StateText, "Created");
+  }
+  EXPECT_EQ(Seen[0].PendingEvents, 100u);
+  EXPECT_EQ(Seen[1].PendingEvents, 200u);
+  EXPECT_EQ(Seen[2].PendingEvents, 250u);
+  EXPECT_GE(Fake.Clock.Sleeps.size(), 3u);
+  EXPECT_EQ(Fake.Clock.Sleeps.front(), 1u);
+}
+
+// Run, Pause and Stop sent from the window thread take effect; Terminate ends the thread
+// within the pass in which it was asked: a command posted then is never taken.
+TEST_F(SimulatorThreadTest, TakesRunPauseStopAndEndsWithinOnePass) {
+  Simulator = std::make_unique<TSimulator>(false, Control, Fake.Services, *this, &Dispatcher);
+  ASSERT_TRUE(ServeUntilState("Created"));
+  Control.PostCommand(10010);
+  ASSERT_TRUE(ServeUntilState("Running"));
+  Control.PostCommand(10011);
+  ASSERT_TRUE(ServeUntilState("Paused"));
+  Control.PostCommand(10012);
+  ASSERT_TRUE(ServeUntilState("Stopped"));
+
+  bool asked = false;
+  OnPublish = [&] {
+    Simulator->Terminate();
+    Control.PostCommand(10010);
+    asked = true;
+  };
+  ASSERT_TRUE(ServeUntil([&] { return asked; }));
+  Simulator->WaitFor();
+  EXPECT_EQ(Control.CommandCount(), 1);
+  EXPECT_EQ(Fake.Announcer.Made.size(), 2u);  // start and end of the run
+}
+
+// A shutdown while the simulator waits for its hand-over shall not deadlock: the cancelled
+// hand-over returns and the thread ends.
+TEST_F(SimulatorThreadTest, CancelledHandOverLetsTheThreadEnd) {
+  Simulator = std::make_unique<TSimulator>(false, Control, Fake.Services, *this, &Dispatcher);
+  ASSERT_TRUE(ServeUntil([&] { return !Seen.empty(); }));
+  StopSimulator();  // the simulator may be waiting in its next hand-over, never served
+  SUCCEED();
+}
+
+// An exception that escapes a pass shall be logged and stop the run, and the thread shall
+// keep serving commands: a new Run starts afresh.
+TEST_F(SimulatorThreadTest, ExceptionInTheLoopStopsTheRunButNotTheThread) {
+  Simulator = std::make_unique<TSimulator>(false, Control, Fake.Services, *this, &Dispatcher);
+  bool thrown = false;
+  OnPublish = [&] {
+    if (!thrown && Seen.back().StateText == "Running") {
+      thrown = true;
+      throw std::runtime_error("publication failed");
+    }
+  };
+  Control.PostCommand(10010);
+  ASSERT_TRUE(ServeUntil([&] { return thrown; }));
+  ASSERT_TRUE(ServeUntilState("Stopped"));
+  Control.PostCommand(10010);
+  ASSERT_TRUE(ServeUntilState("Running"));
+  StopSimulator();
+  ASSERT_EQ(Fake.Log.Errors.size(), 1u);
+  EXPECT_EQ(Fake.Log.Errors[0], "Exception: publication failed\r\nTSimulator.Execute");
+  EXPECT_EQ(Fake.Announcer.Made.size(), 2u);  // message 9 for each Run
+}
+
+}  // namespace
+}  // namespace vormel

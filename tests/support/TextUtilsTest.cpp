@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "support/TextUtils.h"
+
+namespace vormel {
+namespace {
+
+TEST(TextUtils, SecondsToTimeText) {
+  struct Case {
+    bool Hundredths;
+    Extended Seconds;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {false, 0, "00:00:00"},
+      {false, 3725.5L, "01:02:05"},
+      {true, 3725.5L, "01:02:05,50"},
+      {false, 59.999L, "00:00:59"},
+      {true, 59.999L, "00:00:59,99"},
+      {false, 36000, "10:00:00"},
+      {false, 123 * 3600.0L + 61, "12:01:01"},  // hours from 100 on keep two characters
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SecondsToTimeText(c.Hundredths, c.Seconds), c.Expected)
+        << static_cast<double>(c.Seconds);
+  }
+}
+
+TEST(TextUtils, ZeroPadLeftStrCharString) {
+  EXPECT_EQ(ZeroPad("515", 5), "00515");
+  EXPECT_EQ(ZeroPad("123456", 5), "123456");
+  EXPECT_EQ(ZeroPad("", 2), "00");
+  EXPECT_EQ(LeftStr("2.1.0.35", 3), "2.1");
+  EXPECT_EQ(LeftStr("ab", 5), "ab");
+  EXPECT_EQ(CharString('=', 29), std::string(29, '='));
+  EXPECT_EQ(CharString('x', 0), "");
+  EXPECT_EQ(IfThenStr(true, "A", "R"), "A");
+  EXPECT_EQ(IfThenStr(false, "A", "R"), "R");
+}
+
+TEST(TextUtils, PosFrom) {
+  struct Case {
+    const char* Sub;
+    const char* Text;
+    std::uint8_t Start;
+    std::uint8_t Expected;
+  };
+  const Case cases[] = {
+      {".", "1.2.3.4", 1, 2}, {".", "1.2.3.4", 3, 4}, {".", "1.2.3.4", 7, 0},
+      {".", "1.2.3.4", 8, 0}, {".", "", 1, 0},        {"3.4", "1.2.3.4", 2, 5},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PosFrom(c.Sub, c.Text, c.Start), c.Expected) << c.Text << " from " << int(c.Start);
+  }
+}
+
+TEST(TextUtils, RangesIncludeBothEnds) {
+  EXPECT_TRUE(InRangeValue(2970, 2970, 3030));
+  EXPECT_TRUE(InRangeValue(3030, 2970, 3030));
+  EXPECT_FALSE(InRangeValue(3030.001L, 2970, 3030));
+  EXPECT_FALSE(InRangeValue(2969.999L, 2970, 3030));
+  EXPECT_EQ(MinValue(2, 1), 1);
+  EXPECT_EQ(MaxValue(2, 1), 2);
+}
+
+}  // namespace
+}  // namespace vormel
