@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "control/EventEffects.h"
+#include "plant/PlantState.h"
+
 namespace vormel {
 
 void TEventCalendar::Add(std::uint16_t code, std::uint8_t type, Extended time) {
@@ -22,6 +25,14 @@ int TEventCalendar::Cancel(std::uint16_t code) {
     }
   }
   return count;
+}
+
+void TEventCalendar::Drain(TPlantState& p) {
+  while (!Events.empty()) {
+    const TEvent event = Events.front();
+    Events.erase(Events.begin());
+    if (event.Time <= p.SimTime) CarryOut(p, event);
+  }
 }
 
 }  // namespace vormel

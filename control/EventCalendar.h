@@ -11,6 +11,8 @@
 
 namespace vormel {
 
+struct TPlantState;
+
 // Event sources; a lower type runs first among events of the same time.
 enum TEventType : std::uint8_t {
   etLimitGroupD = 32,
@@ -34,6 +36,8 @@ class TEventCalendar {
   // Marks every pending event with this code cancelled; returns how many there were.
   int Cancel(std::uint16_t code);
   void Clear() { Events.clear(); }
+  // Once a second: carries out every due event in order and empties the list.
+  void Drain(TPlantState& p);
 
   const std::vector<TEvent>& Pending() const { return Events; }
 

@@ -2,12 +2,19 @@
 // reactivity, consistent flows and levels, and every controller at its starting place.
 #pragma once
 
-#include "core/Clock.h"
 #include "plant/PlantState.h"
 
 namespace vormel {
 
-// Clocks, accumulators, speed and set-points of a new run; empties the event calendar.
-void InitTimeAndControl(TPlantState& plant, TClock& clock);
+// Reactor, primary loop and pressuriser, with the boric acid placed for zero reactivity.
+void InitPrimary(TPlantState& p);
+// Secondary flows in proportion to the power, temperatures, levels, and the valve and pump
+// coefficients that make the starting valve positions pass those flows.
+void InitSecondary(TPlantState& p);
+// Clocks, speed, set-points and the starting parameters of every controller.
+void InitTimeAndControl(TPlantState& p);
+
+// The three in their order, after clearing whatever the previous run left.
+void InitPlant(TPlantState& p);
 
 }  // namespace vormel

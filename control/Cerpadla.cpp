@@ -1,0 +1,77 @@
+#include "control/Cerpadla.h"
+
+#include "core/CheckedMath.h"
+
+namespace vormel {
+
+void TCerpadla::Init(std::uint8_t running, std::uint8_t nominal, std::uint8_t count,
+                     Extended runTime) {
+  Running = running;
+  Nominal = nominal;
+  Count = count;
+  RunTime = runTime;
+  Pumps.assign(count, TPump{});
+  for (std::uint8_t i = 0; i < running && i < count; ++i)
+    Pumps[i].State = psRunning;
+}
+
+void TCerpadla::StartOne(Extended simTime) {
+  if (Running >= Count) return;
+  for (TPump& pump : Pumps) {
+    if (pump.State == psStopped) {
+      pump.State = psStarting;
+      pump.ChangeTime = simTime;
+      ++Running;
+      return;
+    }
+  }
+}
+
+void TCerpadla::Stop(bool all, Extended simTime) {
+  if (Running == 0) return;
+  for (TPump& pump : Pumps) {
+    if (pump.State == psRunning) {
+      pump.ChangeTime = simTime;
+    } else if (pump.State == psStarting) {
+      // Run down from the point the run-up had reached.
+      pump.ChangeTime = 2 * simTime - RunTime - pump.ChangeTime;
+    } else {
+      continue;
+    }
+    pump.State = psStopping;
+    --Running;
+    if (!all) return;
+  }
+}
+
+Extended TCerpadla::Fraction(Extended simTime) {
+  Extended sum = 0;
+  for (TPump& pump : Pumps) {
+    const Extended elapsed = simTime - pump.ChangeTime;
+    switch (pump.State) {
+      case psRunning:
+        sum += Div(1, Nominal);
+        break;
+      case psStarting:
+        if (elapsed <= RunTime) {
+          sum += Div(Sqrt(Div(elapsed, RunTime)), Nominal);
+        } else {
+          pump.State = psRunning;
+          sum += Div(1, Nominal);
+        }
+        break;
+      case psStopping:
+        if (elapsed <= RunTime) {
+          sum += Div(1 - Sqrt(Div(elapsed, RunTime)), Nominal);
+        } else {
+          pump.State = psStopped;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return sum;
+}
+
+}  // namespace vormel

@@ -1,0 +1,67 @@
+// Valve positioners: TRegulator moves a valve one step at a time toward the position its
+// measured input asks for (a proportional positioner with a dead band); TRegulatorSO_P adds
+// the PID law that holds a steam pressure. Positions are per cent of travel.
+#pragma once
+
+#include "control/Pid.h"
+#include "core/Types.h"
+
+namespace vormel {
+
+class TRegulator {
+ public:
+  void Init(bool direct, bool autoMode, Extended deadBand, Extended step, Extended posMin,
+            Extended posMax, Extended position, Extended inputLow, Extended inputHigh,
+            Extended inputValue);
+  void SetStepAndDeadBand(Extended step, Extended deadBand) {
+    Step = step;
+    DeadBand = deadBand;
+  }
+  void SetAuto() { Auto = true; }
+  void SetManual() { Auto = false; }
+  bool IsAuto() const { return Auto; }
+
+  // One step, only when it stays within PosMin..PosMax (so the valve may stop up to one step
+  // short of its end).
+  void StepUp();
+  void StepDown();
+  // Operator moves: only in manual mode and when not locked.
+  void ManualUp();
+  void ManualDown();
+  // Once a second: records x and, in automatic mode, steps toward the wanted position.
+  void AutoStep(Extended x);
+
+  Extended GetPosition() const { return Position; }
+  void SetPosition(Extended p) { Position = p; }
+  Extended GetRange() const { return PosMax - PosMin; }
+
+  Extended InputValue = 0;  // last measured value handed to AutoStep
+  Extended InputHigh = 0;   // upper end of the input band
+  Extended InputLow = 0;    // lower end of the input band
+  Extended Position = 0;    // per cent
+  Extended PosMax = 0;      // per cent
+  Extended PosMin = 0;      // per cent
+  Extended Step = 0;        // per cent per move
+  bool Auto = false;        // automatic ("A") or manual ("R")
+  bool Lock = false;        // blocks manual moves; nothing in the plant sets it
+  bool Hold = false;        // suspends automatic moves; nothing in the plant sets it
+  Extended DeadBand = 0;    // per cent
+  bool Direct = false;      // position rises with the input (true) or falls (false)
+};
+
+class TRegulatorSO_P : public TRegulator {
+ public:
+  // Set-point in Pa; clears the PID state and sets its constants.
+  void InitPid(Extended setPoint, Extended setPointSpare);
+  // Once a second: a pressure below the set-point closes the valve by one step when the
+  // controller output passes +5000, a pressure above it opens it below -5000. Moves the
+  // valve whatever its mode; the callers decide when to run it.
+  void PidStep(Extended x);
+  bool IsHeld() const { return Hold; }
+
+  Extended SetPoint = 0;       // Pa
+  Extended SetPointSpare = 0;  // Pa; a start-up parameter nothing reads
+  TPid Pid;
+};
+
+}  // namespace vormel

@@ -1,0 +1,88 @@
+#include "control/RegulatorSteps.h"
+
+#include "plant/PlantState.h"
+#include "support/TextUtils.h"
+
+namespace vormel {
+namespace {
+
+// Pressure thresholds by present step, Pa; 0 where the step has none.
+constexpr Extended kHeaterOn[6] = {0, 15.54e6L, 15.40e6L, 15.30e6L, 15.20e6L, 0};  // step up below
+constexpr Extended kHeaterOff[6] = {0,        0,        15.80e6L,
+                                    15.60e6L, 15.50e6L, 15.50e6L};  // step down above
+constexpr Extended kSprayOn[4] = {0, 16.1e6L, 16.3e6L, 0};          // step up above
+constexpr Extended kSprayOff[4] = {0, 0, 16.0e6L, 16.2e6L};         // step down below
+constexpr Extended kLowLevelKO = 4.77L;                             // m: heaters uncovered below it
+constexpr Extended kSteamPressureBand = 200000;  // Pa around the nominal for turbine Power
+
+}  // namespace
+
+void HeaterStep(TPlantState& p) {
+  TStepControl& heaters = p.StepControls[1];
+  if (!heaters.IsAuto() || heaters.Hold) return;
+  const std::uint16_t step = heaters.GetStep();
+  if (p.LevelKO > kLowLevelKO && step < 5 && p.PressurePO < kHeaterOn[step]) {
+    heaters.StepUp();
+  } else if ((step > 1 && p.PressurePO > kHeaterOff[step]) || p.LevelKO < kLowLevelKO) {
+    heaters.StepDown();
+  }
+}
+
+void SprayStep(TPlantState& p) {
+  TStepControl& sprays = p.StepControls[0];
+  if (!sprays.IsAuto() || sprays.Hold) return;
+  const std::uint16_t step = sprays.GetStep();
+  if (step < 3 && p.PressurePO > kSprayOn[step]) {
+    sprays.StepUp();
+  } else if (step >= 2 && p.PressurePO < kSprayOff[step]) {
+    sprays.StepDown();
+  }
+}
+
+void PrimaryRegulatorSteps(TPlantState& p) {
+  p.Regulators[0].AutoStep(p.LevelKO);
+  p.Regulators[1].AutoStep(p.LevelKO);
+  const TWithdrawClock clock{p.SimTime, p.LimitSystem.LastActionTime};
+  TRegulator_R& rods = p.ReactorRegulator;
+  switch (p.UnitRegulator.ReactorMode) {
+    case rmPressure:
+      rods.PressureModeStep(p.PressureHPK, clock);
+      break;
+    case rmPower:
+      rods.PowerModeStep(p.ReactorPower, p.MaxPowerByRunningRcp, clock);
+      break;
+    case rmTemperature:
+      rods.TempModeStep(p.MeanTempPO, p.MeanTempPOChange, p.ReactorPower, clock);
+      break;
+  }
+  HeaterStep(p);
+  SprayStep(p);
+}
+
+void SecondaryRegulatorSteps(TPlantState& p) {
+  p.Regulators[2].AutoStep(p.LevelPG);
+  p.Regulators[3].AutoStep(p.LevelNN);
+  p.Regulators[4].AutoStep(p.LevelKond);
+  p.Regulators[5].AutoStep(p.LevelKond);
+  p.Regulators[15].AutoStep(p.PressureHPK);
+  TRegulatorSO_P& dump = p.SteamDumpCondRegulator;
+  if (dump.IsAuto() && !dump.IsHeld()) dump.PidStep(p.PressureHPK);
+
+  TRegulatorSO_P& valve = p.TurbineValvePressureRegulator;
+  TRegulator& powerController = p.Regulators[11];
+  switch (p.UnitRegulator.TurbineMode) {
+    case tmPower:
+      if (InRangeValue(p.PressureHPK, p.SteamPressureNominal - kSteamPressureBand,
+                       p.SteamPressureNominal + kSteamPressureBand)) {
+        powerController.AutoStep(p.PowerTG);
+        valve.SetPosition(powerController.GetPosition());
+      }
+      break;
+    case tmPressure:
+      valve.PidStep(p.PressureHPK);
+      powerController.SetPosition(valve.GetPosition());
+      break;
+  }
+}
+
+}  // namespace vormel

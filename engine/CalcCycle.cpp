@@ -1,0 +1,78 @@
+#include "engine/CalcCycle.h"
+
+#include <cmath>
+#include <exception>
+
+#include "control/Koordinator.h"
+#include "control/RegulatorSteps.h"
+#include "control/UnitRegulator.h"
+#include "core/CheckedMath.h"
+#include "plant/Reactor.h"
+#include "plant/SecondaryCircuit.h"
+
+namespace vormel {
+namespace {
+
+constexpr Extended kSecond = 0.99L;               // s of simulated time that complete a second
+constexpr Extended kConstantPowerPeriod = 99999;  // s
+constexpr double kPaceInterval = 990;             // ms, over half the speed step
+constexpr int kMsgLimitationStop = 309;
+
+void ReactorPeriod(TPlantState& p) {
+  if (p.ReactorPower != p.PowerOneSecondAgo) {
+    p.ReactorPeriod = Div(p.SecondAccumulator, Ln(p.ReactorPower) - Ln(p.PowerOneSecondAgo));
+  } else {
+    p.ReactorPeriod = kConstantPowerPeriod;
+  }
+  p.PowerOneSecondAgo = p.ReactorPower;
+}
+
+}  // namespace
+
+void PerSecondPass(TPlantState& p) {
+  ReactorPeriod(p);
+  p.LimitSystem.EvaluateCauses(p);
+  p.LimitSystem.UpdateGroups();
+  p.TurbineProtections.Evaluate(p);
+  p.LimitSystem.Act(p);
+  p.TurbineProtections.Act(p);
+  ModeGuard(p);
+  p.EventCalendar.Drain(p);
+  PowerDemandStep(p);
+  PlantAutomatics(p);
+  PrimaryRegulatorSteps(p);
+  SecondaryRegulatorSteps(p);
+  p.SecondAccumulator = 0;
+  PaceToWallClock(p);
+}
+
+void PaceToWallClock(TPlantState& p) {
+  TClock& clock = p.Services.Clock;
+  p.PaceTick = clock.TickCount();
+  const std::int32_t elapsed = static_cast<std::int32_t>(p.PaceTick - p.PaceLastTick);
+  const double sleep = std::nearbyint(kPaceInterval / (p.SimulationSpeed / 2.0) - elapsed);
+  if (sleep > 0) clock.Sleep(static_cast<std::uint32_t>(sleep));
+  p.PaceLastTick = p.PaceTick;
+}
+
+void CalcCycle(TPlantState& p, TControlValues& control) {
+  TCalcFaultReporter& faults = p.Services.Faults;
+  RunGuarded(faults, "PO_Vypocet", [&] { PO_Vypocet(p); });
+  RunGuarded(faults, "SO_Vypocet", [&] { SO_Vypocet(p); });
+  if (p.SecondAccumulator > kSecond) {
+    // A fault here would leave the second half done: it stops the run, and a new Run
+    // starts the plant afresh.
+    try {
+      PerSecondPass(p);
+    } catch (const std::exception& e) {
+      faults.ReportCalcException(e.what(), "CalcCycle");
+      control.State = rsStopped;
+    }
+  }
+  if (p.LimitSystem.GroupD) {
+    control.State = rsStopped;
+    p.Services.Announcer.Announce(kMsgLimitationStop, kMsgLimitationStop);
+  }
+}
+
+}  // namespace vormel

@@ -1,0 +1,135 @@
+#include "plant/Reactor.h"
+
+#include <cmath>
+
+#include "core/CheckedMath.h"
+#include "plant/PlantConstants.h"
+#include "plant/PrimaryLoop.h"
+
+namespace vormel {
+namespace {
+
+// Integral worth of a rod group against its position, at 0, 17, 34, ... 340: the fraction
+// of the group's worth withdrawn.
+constexpr Extended kRodWorthCurve[21] = {0,      0.002L, 0.009L, 0.023L, 0.045L, 0.08L,  0.127L,
+                                         0.191L, 0.273L, 0.375L, 0.5L,   0.625L, 0.727L, 0.809L,
+                                         0.873L, 0.92L,  0.955L, 0.977L, 0.991L, 0.998L, 1.0L};
+constexpr Extended kRodWorthSpacing = 17;  // positions between curve points
+constexpr Extended kGroupWeight[5] = {0.002706L, 0.002706L, 0.004026L, 0.004026L, 0.005346L};
+constexpr Extended kRodTravel = 350;  // positions, fully withdrawn
+
+// Point kinetics, one delayed-neutron group.
+constexpr Extended kBetaOverLambda = 196.96969696969697L;  // beta / generation time, 1/s
+constexpr Extended kMaxTimeStep = 0.05L;                   // s
+
+// Reactivity coefficients.
+constexpr Extended kDopplerCoefficient = -3e-5L;    // 1/K of fuel temperature
+constexpr Extended kModeratorCoefficient = -1e-4L;  // 1/K of mean coolant temperature
+constexpr Extended kPressureCoefficient = 3e-11L;   // 1/Pa
+constexpr Extended kReferencePressure = 15700000;   // Pa
+
+struct TBands {
+  Extended Reject;  // relative change that rejects a step
+  Extended Grow;    // relative change below which the step doubles
+};
+
+// Tolerances by relative power: looser at low power, where the power moves faster.
+TBands StepBands(Extended relativePower) {
+  if (relativePower > 0.1L) return {0.0025L, 0.00125L};
+  if (relativePower > 0.01L) return {0.005L, 0.0025L};
+  return {0.0125L, 0.00625L};
+}
+
+bool Outside(Extended q, Extended band) {
+  return q < 1 - band || q > 1 + band;
+}
+
+}  // namespace
+
+void PO_Vypocet(TPlantState& p) {
+  TCalcFaultReporter& faults = p.Services.Faults;
+  RunGuarded(faults, "Reaktivita", [&] { Reaktivita(p); });
+  RunGuarded(faults, "VykonTauRungeKutt", [&] { VykonTauRungeKutt(p); });
+  RunGuarded(faults, "PrutokPO", [&] { PrutokPO(p); });
+  RunGuarded(faults, "TeplotniCyklus", [&] { TeplotniCyklus(p); });
+  RunGuarded(faults, "Kompenzator", [&] { Kompenzator(p); });
+}
+
+Extended RodReactivity(const TPlantState& p) {
+  Extended sum = 0;
+  for (int i = 0; i < 5; ++i) {
+    const std::int32_t position =
+        p.ReactorRegulator.GetGroupPosition(static_cast<std::uint8_t>(i + 1));
+    const int k = static_cast<int>(position / 17);
+    if (k == 20) {
+      // From 340 up: the last curve point times the position.
+      sum += position * kRodWorthCurve[20] * kGroupWeight[i];
+    } else {
+      const Extended f = kRodWorthCurve[k] + (position - kRodWorthSpacing * k) *
+                                                 (kRodWorthCurve[k + 1] - kRodWorthCurve[k]) /
+                                                 kRodWorthSpacing;
+      sum += f * kGroupWeight[i] * kRodTravel;
+    }
+  }
+  return sum / 100;
+}
+
+void Reaktivita(TPlantState& p) {
+  const Extended dt = p.TimeStep;
+  const Extended a7 = p.Regulators[7].GetPosition();  // boric acid valve
+  const Extended a6 = p.Regulators[6].GetPosition();  // clean water valve
+  p.BoricAcidConcMakeup = a7 + a6 > 0 ? kMakeupConcentrate * a7 / (a7 + a6) : 0;
+  p.BoricAcidMass += dt * (p.MakeupFlow * p.BoricAcidConcMakeup -
+                           (p.LetdownFlow + kPermanentOutflow + p.LeakFlowPO) * p.BoricAcidConc);
+  p.BoricAcidConc = Div(p.BoricAcidMass, p.CoolantMassPO);
+  p.TotalReactivity = ReactivityWithoutBoron(p) + p.BoricAcidConc * kBoronCoefficient;
+}
+
+Extended ReactivityWithoutBoron(const TPlantState& p) {
+  return RodReactivity(p) + (p.FuelTemp - p.FuelTempRef) * kDopplerCoefficient +
+         (p.MeanTempPO - p.MeanTempPORef) * kModeratorCoefficient +
+         (p.PressurePO - kReferencePressure) * kPressureCoefficient;
+}
+
+void VykonTauRungeKutt(TPlantState& p) {
+  const Extended n0 = p.ReactorPower;
+  const Extended c0 = p.PrecursorPower;
+  const Extended rho = p.TotalReactivity;
+  const TBands bands = StepBands(n0 / kNominalPower);
+  Extended& dt = p.TimeStep;
+  Extended qN = 1;
+  for (;;) {
+    // Power stage, the precursor source held fixed.
+    const Extended a = (rho - kBeta) / kGenerationTime;
+    const Extended b = kDecayConstant * c0;
+    const Extended k1 = a * n0 + b;
+    const Extended k2 = a * (n0 + dt / 2 * k1) + b;
+    const Extended k3 = a * (n0 + dt / 2 * k2) + b;
+    const Extended k4 = a * (n0 + dt * k3) + b;
+    p.ReactorPower = n0 + dt / 6 * (k1 + 2 * (k2 + k3) + k4);
+    // Precursor stage, the new power held fixed.
+    const Extended c = kBetaOverLambda * p.ReactorPower;
+    const Extended m1 = c - kDecayConstant * c0;
+    const Extended m2 = c - kDecayConstant * (c0 + dt / 2 * m1);
+    const Extended m3 = c - kDecayConstant * (c0 + dt / 2 * m2);
+    const Extended m4 = c - kDecayConstant * (c0 + dt * m3);
+    p.PrecursorPower = c0 + dt / 6 * (m1 + 2 * (m2 + m3) + m4);
+
+    qN = Div(p.ReactorPower, n0);
+    const Extended qC = Div(p.PrecursorPower, c0);
+    if (!Outside(qN, bands.Reject) && !Outside(qC, bands.Reject)) break;
+    dt /= 2;
+    p.ReactorPower = n0;
+    p.PrecursorPower = c0;
+  }
+  p.SimTime += dt;
+  p.SecondAccumulator += dt;
+  p.PublishAccumulator += dt;
+  p.WallClockElapsed = p.Services.Clock.Now() - p.WallClockStart;
+  if (1 - bands.Grow < qN && qN < 1 + bands.Grow) {
+    dt *= 2;
+    if (dt > kMaxTimeStep) dt = kMaxTimeStep;
+  }
+}
+
+}  // namespace vormel

@@ -1,0 +1,154 @@
+#include "plant/SecondaryCircuit.h"
+
+#include "core/CheckedMath.h"
+#include "plant/PlantConstants.h"
+
+namespace vormel {
+namespace {
+
+constexpr Extended kDumpCapacity = 1000;           // kg/s, each steam dump at full travel
+constexpr Extended kCondenserValveCapacity = 160;  // kg/s, condenser make-up and drain
+constexpr Extended kHeaterWaterMass = 171000;      // kg, each heater
+constexpr Extended kElectricEfficiency = 0.88L;
+constexpr Extended kHouseLoad = 60000000;   // W
+constexpr Extended kNominalSpeed = 3000;    // rpm
+constexpr Extended kIdleSteamFlow = 150;    // kg/s that holds 3000 rpm
+constexpr Extended kSpeedTimeConstant = 4;  // s
+
+// Position as a fraction of the valve's travel.
+Extended Opening(const TRegulator& valve) {
+  return Div(valve.GetPosition(), valve.GetRange());
+}
+
+}  // namespace
+
+void SecondaryProperties(TPlantState& p) {
+  const TSteamTables& s = p.Steam;
+  p.PressureHPK = s.PSyt(p.TempPG);
+  p.PressureKond = s.PSyt(p.TempKond);
+  p.PressureNTO = s.PSyt(p.TempNTO);
+  p.PressureVTO = s.PSyt(p.TempVTO);
+  p.PressureNN = s.PSyt(p.TempNN);
+  p.LatentPG = s.RSyt(p.TempPG);
+  p.CpVTO = s.C1Syt(p.TempVTO);
+  p.CpNN = s.C1Syt(p.TempNN);
+  p.CpKond = s.C1Syt(p.TempKondPrev);
+  p.CpNTO = s.C1Syt(p.TempNTO);
+  p.CpCoolingWater = s.C1Syt(p.TempCWMean);
+  p.EnthalpySteamPG = s.H2Syt(p.TempPG);
+  p.EnthalpyKond = s.H1Syt(p.TempKond);
+  p.EnthalpyNTO = s.H1Syt(p.TempNTO);
+  p.EnthalpyNN = s.H1Syt(p.TempNN);
+  p.EnthalpyVTO = s.H1Syt(p.TempVTO);
+}
+
+void TurbineExpansions(TPlantState& p) {
+  p.EnthalpyExtraction =
+      p.Steam.IsentropicExpansion(p.TempPG, p.PressureExtraction, p.TempExtraction);
+  p.EnthalpyExhaust = p.Steam.IsentropicExpansion(p.TempPG, p.PressureKond, p.TempExhaust);
+  p.PressureExtraction = p.Steam.PSyt(p.TempExtraction);
+}
+
+void TurbinePower(TPlantState& p) {
+  p.PowerHP = (p.EnthalpySteamPG - p.EnthalpyExtraction) * p.FlowTurbine;
+  p.PowerLP = (p.EnthalpyExtraction - p.EnthalpyExhaust) * p.FlowLPTurbine;
+  p.PowerTG = p.PowerHP + p.PowerLP;
+}
+
+void CoolingWaterOutlet(TPlantState& p) {
+  const Extended capacityFlow = p.FlowCoolingWater * p.CpCoolingWater;  // W/K
+  p.TempCWOut = Div(
+      kCondenserConductance * p.TempKond + (capacityFlow - kCondenserConductance / 2) * p.TempCWIn,
+      capacityFlow + kCondenserConductance / 2);
+  p.TempCWMean = (p.TempCWIn + p.TempCWOut) / 2;
+}
+
+void SO_Vypocet(TPlantState& p) {
+  const Extended dt = p.TimeStep;
+
+  // Flows
+  p.FlowTurbine = p.StopValvesOpen ? Opening(p.TurbineValvePressureRegulator) * p.KTurbineValve *
+                                         (p.PressureHPK - p.PressureKond)
+                                   : 0;
+  p.FlowPSA = Div(p.Regulators[15].GetPosition() * kDumpCapacity, p.Regulators[15].GetRange());
+  p.FlowPGRelief = 0;
+  p.FlowPSK = Div(p.SteamDumpCondRegulator.GetPosition() * kDumpCapacity,
+                  p.SteamDumpCondRegulator.GetRange());
+  p.FlowVTOSteam = Opening(p.Regulators[13]) * p.KVTOSteam * (p.PressureHPK - p.PressureVTO);
+  if (p.FlowVTOSteam < 0) p.FlowVTOSteam = 0;
+  if (p.FlowTurbine == 0) p.FlowVTOSteam = 0;
+  p.FlowNTOSteam = Opening(p.Regulators[12]) * p.KNTOSteam * (p.PressureExtraction - p.PressureNTO);
+  if (p.FlowNTOSteam >= p.FlowTurbine / 2) p.FlowNTOSteam = p.FlowTurbine / 2;
+  p.FlowNNSteam = Opening(p.Regulators[14]) * p.KNNSteam * (p.PressureHPK - p.PressureNN);
+  if (p.FlowNNSteam < 0) p.FlowNNSteam = 0;
+  if (p.FlowTurbine == 0) p.FlowNNSteam = 0;
+  p.FlowSpare = 0;
+  p.FlowKondMakeup =
+      Div(p.Regulators[4].GetPosition() * kCondenserValveCapacity, p.Regulators[4].GetRange());
+  p.FlowKondDrain =
+      Div(p.Regulators[5].GetPosition() * kCondenserValveCapacity, p.Regulators[5].GetRange());
+  p.FlowSteamPG = p.FlowTurbine + p.FlowSpare + p.FlowVTOSteam + p.FlowNNSteam + p.FlowPSA +
+                  p.FlowPSK + p.FlowPGRelief;
+  p.FlowLPTurbine = p.FlowTurbine - p.FlowNTOSteam;
+  p.FlowKond = p.CondensatePumpGroup.Fraction(p.SimTime) * p.KKondPumps * Opening(p.Regulators[3]);
+  p.FlowKondToNTO = p.FlowKond - p.FlowKondDrain;
+  p.FlowToNN = p.FlowKondToNTO + p.FlowNTOSteam;
+  p.FlowNv = p.FeedPumpGroup.Fraction(p.SimTime) * p.KFeedPumps * Opening(p.Regulators[2]);
+  p.FlowPGIn = p.FlowNv + p.FlowVTOSteam;
+  p.FlowCoolingWater = p.CoolingPumpGroup.Fraction(p.SimTime) * kCoolingWaterFlow;
+
+  // Masses
+  p.MassNN += (p.FlowToNN + p.FlowNNSteam - p.FlowNv) * dt;
+  p.MassPG += (p.FlowPGIn - p.FlowSteamPG) * dt;
+  p.MassKond += (p.FlowLPTurbine + p.FlowPSK + p.FlowKondMakeup - p.FlowKond) * dt;
+
+  // Pressures and properties, from the temperatures of the previous step
+  SecondaryProperties(p);
+
+  // Turbine
+  TurbineExpansions(p);
+  TurbinePower(p);
+  p.HouseLoad = kHouseLoad;
+  if (p.BreakerClosed) {
+    p.PowerElNet = kElectricEfficiency * p.PowerTG - p.HouseLoad;
+    p.SpeedTG = kNominalSpeed;
+  } else {
+    p.PowerElNet = 0;
+    p.SpeedTG +=
+        ((p.FlowTurbine + p.FlowLPTurbine) / 2 - p.SpeedTG * kIdleSteamFlow / kNominalSpeed) * dt /
+        kSpeedTimeConstant;
+  }
+
+  // Heat balances
+  p.AreaPGEffective = p.RcpGroup.GetRunning() * kAreaPG / 4;
+  p.TempPG += Div(Div(dt, p.MassPG), p.CpVTO) *
+              (kHeatTransferPG * p.AreaPGEffective * (p.MeanTempPG - p.TempPG) -
+               p.FlowPGIn * p.CpVTO * (p.TempPG - p.TempVTO) - p.FlowSteamPG * p.LatentPG);
+  p.TempKond +=
+      Div(Div(dt, p.MassKond), p.CpKond) * ((p.EnthalpyExhaust - p.EnthalpyKond) * p.FlowLPTurbine +
+                                            (p.EnthalpySteamPG - p.EnthalpyKond) * p.FlowPSK -
+                                            kCondenserConductance * (p.TempKond - p.TempCWMean));
+  p.TempKondPrev = p.TempKond;
+  p.TempNTO += Div(dt / kHeaterWaterMass, p.CpNTO) *
+               ((p.EnthalpyExtraction - p.EnthalpyNTO) * p.FlowNTOSteam -
+                p.FlowKondToNTO * p.CpKond * (p.TempNTO - p.TempKondPrev));
+  p.TempNN += Div(Div(dt, p.MassNN), p.CpNN) * ((p.EnthalpySteamPG - p.EnthalpyNN) * p.FlowNNSteam -
+                                                p.FlowToNN * p.CpNTO * (p.TempNN - p.TempNTO));
+  p.TempVTO +=
+      Div(dt / kHeaterWaterMass, p.CpVTO) * ((p.EnthalpySteamPG - p.EnthalpyVTO) * p.FlowVTOSteam -
+                                             p.FlowNv * p.CpNN * (p.TempVTO - p.TempNN));
+
+  // Cooling water
+  p.TempCWIn = TSteamTables::CoolingWaterTemperature(p.AmbientTemp);
+  CoolingWaterOutlet(p);
+
+  // Levels
+  p.DensityNN = p.Steam.RO1Syt(p.TempNN);
+  p.DensityPGSec = p.Steam.RO1Syt(p.TempPG);
+  p.DensityKond = p.Steam.RO1Syt(p.TempKond);
+  p.LevelNN = Div(p.MassNN, p.DensityNN) / kLengthNN / kWidthNN;
+  p.LevelPG = Div(p.MassPG, p.DensityPGSec) / kLengthPG / kWidthPG;
+  p.LevelKond = Div(p.MassKond, p.DensityKond) / kLengthKond / kWidthKond;
+}
+
+}  // namespace vormel

@@ -1,0 +1,26 @@
+// The secondary-circuit step: steam generators, main steam header with the turbine valve and
+// the steam dumps, the turbine as two isentropic expansions, turbogenerator speed and power,
+// condenser and cooling water, low-pressure heater, feedwater tank and high-pressure heater.
+// Flows first, then masses, then heat balances; explicit Euler steps of TimeStep.
+#pragma once
+
+#include "plant/PlantState.h"
+
+namespace vormel {
+
+void SO_Vypocet(TPlantState& p);
+
+// Cooling-water outlet and mean temperature from the condenser and the inlet temperature.
+void CoolingWaterOutlet(TPlantState& p);
+
+// Saturation pressures of the steam generators, condenser and heaters, their latent heat,
+// heat capacities and enthalpies, from the temperatures of the previous step.
+void SecondaryProperties(TPlantState& p);
+
+// The two expansions of the turbine, to the extraction pressure and to the condenser.
+void TurbineExpansions(TPlantState& p);
+
+// Power of the two expansions and of the turbogenerator.
+void TurbinePower(TPlantState& p);
+
+}  // namespace vormel

@@ -1,0 +1,53 @@
+#include "tools/vormel-sim/ScenarioScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace vormel {
+namespace {
+
+bool ParseTime(const std::string& text, double& time) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, time, std::chars_format::fixed);
+  return ec == std::errc() && ptr == end && std::isfinite(time) && time >= 0;
+}
+
+bool ParseCommand(const std::string& text, std::uint16_t& command) {
+  const char* end = text.data() + text.size();
+  unsigned value = 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || value > 65535) return false;
+  command = static_cast<std::uint16_t>(value);
+  return true;
+}
+
+}  // namespace
+
+std::vector<TScriptCommand> ParseScript(std::istream& in) {
+  std::vector<TScriptCommand> commands;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line = line.substr(0, line.find('#'));
+    std::istringstream fields(line);
+    std::string time, command, extra;
+    if (!(fields >> time)) continue;  // blank or comment only
+    TScriptCommand parsed;
+    if (!(fields >> command) || (fields >> extra) || !ParseTime(time, parsed.Time) ||
+        !ParseCommand(command, parsed.Command)) {
+      throw EScriptError("line " + std::to_string(number) +
+                         ": expected \"<seconds> <command-number>\" (seconds >= 0, command "
+                         "0..65535), got \"" +
+                         line + "\"");
+    }
+    commands.push_back(parsed);
+  }
+  std::stable_sort(
+      commands.begin(), commands.end(),
+      [](const TScriptCommand& a, const TScriptCommand& b) { return a.Time < b.Time; });
+  return commands;
+}
+
+}  // namespace vormel

@@ -1,0 +1,27 @@
+// The timed operator commands of a scenario: one "<seconds> <command-number>" per line,
+// "#" starting a comment, blank lines ignored.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vormel {
+
+struct TScriptCommand {
+  double Time = 0;  // s of simulated time
+  std::uint16_t Command = 0;
+};
+
+class EScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The commands in posting order: by time, equal times in file order. Throws EScriptError
+// naming the line of the first line that is not a command.
+std::vector<TScriptCommand> ParseScript(std::istream& in);
+
+}  // namespace vormel

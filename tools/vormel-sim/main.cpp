@@ -1,0 +1,157 @@
+// vormel-sim: runs the simulator headless from the initial state, with timed operator
+// commands from a script, and writes what a front end would have seen: one CSV row per
+// simulated second and the server messages.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "core/ControlIntf.h"
+#include "engine/CalcExceptionReporter.h"
+#include "support/Announcements.h"
+#include "support/LogFiles.h"
+#include "support/Version.h"
+#include "support/WavePlayer.h"
+#include "tools/vormel-sim/ScenarioRunner.h"
+
+namespace {
+
+using namespace vormel;
+
+constexpr const char* kUsage =
+    "usage: vormel-sim [--seconds N] [--script FILE] [--csv FILE|-] [--messages FILE|-] "
+    "[--every K]\n"
+    "  --seconds N       stop after the first simulated second at or after N s (default 60)\n"
+    "  --script FILE     timed operator commands: \"<seconds> <command-number>\" per line\n"
+    "  --csv FILE|-      the trajectory, one row per simulated second (default: standard output)\n"
+    "  --messages FILE|- the server messages (default: not written)\n"
+    "  --every K         write only every K-th row; the first and the last always (default 1)\n";
+
+// The system clock without its sleeps: the run goes as fast as it can be computed.
+class TUnpacedClock final : public TClock {
+ public:
+  TDateTime Now() override { return SystemClock().Now(); }
+  std::uint32_t TickCount() override { return SystemClock().TickCount(); }
+  void Sleep(std::uint32_t) override {}
+};
+
+struct TArguments {
+  double Seconds = 60;
+  std::string Script;
+  std::string Csv = "-";
+  std::string Messages;
+  int Every = 1;
+};
+
+class EUsage : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+double ParseSeconds(const std::string& text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0) {
+    throw EUsage("--seconds needs a number >= 0, got \"" + text + "\"");
+  }
+  return value;
+}
+
+int ParseEvery(const std::string& text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || value < 1) {
+    throw EUsage("--every needs a whole number >= 1, got \"" + text + "\"");
+  }
+  return value;
+}
+
+TArguments ParseArguments(int argc, char** argv) {
+  TArguments args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--help" || option == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    }
+    if (option.rfind("--", 0) != 0) throw EUsage("unexpected argument \"" + option + "\"");
+    if (i + 1 >= argc) throw EUsage(option + " needs a value");
+    const std::string value = argv[++i];
+    if (option == "--seconds") {
+      args.Seconds = ParseSeconds(value);
+    } else if (option == "--script") {
+      args.Script = value;
+    } else if (option == "--csv") {
+      args.Csv = value;
+    } else if (option == "--messages") {
+      args.Messages = value;
+    } else if (option == "--every") {
+      args.Every = ParseEvery(value);
+    } else {
+      throw EUsage("unknown option " + option);
+    }
+  }
+  return args;
+}
+
+// Standard output for "-", else the file; null when the file cannot be written.
+std::ostream* OpenOutput(const std::string& name, std::unique_ptr<std::ofstream>& file) {
+  if (name == "-") return &std::cout;
+  file = std::make_unique<std::ofstream>(name, std::ios::binary | std::ios::trunc);
+  return *file ? file.get() : nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TArguments args;
+  TScenario scenario;
+  std::unique_ptr<std::ofstream> csvFile, messagesFile;
+  try {
+    args = ParseArguments(argc, argv);
+    scenario.Seconds = args.Seconds;
+    scenario.Every = args.Every;
+    if (!args.Script.empty()) {
+      std::ifstream script(args.Script);
+      if (!script) throw EUsage("cannot read the script " + args.Script);
+      try {
+        scenario.Script = ParseScript(script);
+      } catch (const EScriptError& e) {
+        throw EUsage(args.Script + ": " + e.what());
+      }
+    }
+    scenario.Csv = OpenOutput(args.Csv, csvFile);
+    if (!scenario.Csv) throw EUsage("cannot write " + args.Csv);
+    if (!args.Messages.empty()) {
+      scenario.Messages = OpenOutput(args.Messages, messagesFile);
+      if (!scenario.Messages) throw EUsage("cannot write " + args.Messages);
+    }
+  } catch (const EUsage& e) {
+    std::fprintf(stderr, "vormel-sim: %s\n", e.what());
+    return 2;
+  }
+
+  TUnpacedClock clock;
+  TLogFiles logs(ExecutablePath(), clock);
+  logs.PrepareLogFiles();
+  TControlIntf control(clock);
+  TAlsaWavePlayer player;
+  TAnnouncer announcer(control, logs, player);
+  TCalcExceptionReporter faults(logs, announcer);
+  TSimServices services{logs, announcer, faults, clock};
+  RunScenario(scenario, services, control);
+
+  for (std::ostream* out : {scenario.Csv, scenario.Messages}) {
+    if (out && !out->flush()) {
+      std::fprintf(stderr, "vormel-sim: writing the output failed\n");
+      return 1;
+    }
+  }
+  return 0;
+}
