@@ -45,19 +45,20 @@ void TCerpadla::Stop(bool all, Extended simTime) {
 }
 
 Extended TCerpadla::Fraction(Extended simTime) {
+  const Extended share = Div(1, Nominal);  // of full flow, per pump at full speed
   Extended sum = 0;
   for (TPump& pump : Pumps) {
     const Extended elapsed = simTime - pump.ChangeTime;
     switch (pump.State) {
       case psRunning:
-        sum += Div(1, Nominal);
+        sum += share;
         break;
       case psStarting:
         if (elapsed <= RunTime) {
           sum += Div(Sqrt(Div(elapsed, RunTime)), Nominal);
         } else {
           pump.State = psRunning;
-          sum += Div(1, Nominal);
+          sum += share;
         }
         break;
       case psStopping:

@@ -9,15 +9,23 @@
 namespace vormel {
 
 TDateTime TSystemClock::Now() {
+  // The calculation asks for the time at every step: the local date-time of the whole
+  // second is worked out once per second and thread, the milliseconds added to it.
+  thread_local std::time_t cachedSecond = -1;
+  thread_local TDateTime secondStart = 0;
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       now - std::chrono::system_clock::from_time_t(seconds))
                       .count();
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return EncodeDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                         local.tm_min, local.tm_sec, static_cast<int>(ms)});
+  if (seconds != cachedSecond) {
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    secondStart = EncodeDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                  local.tm_hour, local.tm_min, local.tm_sec, 0});
+    cachedSecond = seconds;
+  }
+  return secondStart + static_cast<double>(ms) / 86400000.0;
 }
 
 std::uint32_t TSystemClock::TickCount() {

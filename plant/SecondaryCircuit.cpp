@@ -24,28 +24,30 @@ Extended Opening(const TRegulator& valve) {
 
 void SecondaryProperties(TPlantState& p) {
   const TSteamTables& s = p.Steam;
-  p.PressureHPK = s.PSyt(p.TempPG);
-  p.PressureKond = s.PSyt(p.TempKond);
-  p.PressureNTO = s.PSyt(p.TempNTO);
-  p.PressureVTO = s.PSyt(p.TempVTO);
-  p.PressureNN = s.PSyt(p.TempNN);
-  p.LatentPG = s.RSyt(p.TempPG);
-  p.CpVTO = s.C1Syt(p.TempVTO);
-  p.CpNN = s.C1Syt(p.TempNN);
+  const TSaturationPoint pg = s.At(p.TempPG), kond = s.At(p.TempKond), nto = s.At(p.TempNTO),
+                         vto = s.At(p.TempVTO), nn = s.At(p.TempNN);
+  p.PressureHPK = s.PSyt(pg);
+  p.PressureKond = s.PSyt(kond);
+  p.PressureNTO = s.PSyt(nto);
+  p.PressureVTO = s.PSyt(vto);
+  p.PressureNN = s.PSyt(nn);
+  p.LatentPG = s.RSyt(pg);
+  p.CpVTO = s.C1Syt(vto);
+  p.CpNN = s.C1Syt(nn);
   p.CpKond = s.C1Syt(p.TempKondPrev);
-  p.CpNTO = s.C1Syt(p.TempNTO);
+  p.CpNTO = s.C1Syt(nto);
   p.CpCoolingWater = s.C1Syt(p.TempCWMean);
-  p.EnthalpySteamPG = s.H2Syt(p.TempPG);
-  p.EnthalpyKond = s.H1Syt(p.TempKond);
-  p.EnthalpyNTO = s.H1Syt(p.TempNTO);
-  p.EnthalpyNN = s.H1Syt(p.TempNN);
-  p.EnthalpyVTO = s.H1Syt(p.TempVTO);
+  p.EnthalpySteamPG = s.H2Syt(pg);
+  p.EnthalpyKond = s.H1Syt(kond);
+  p.EnthalpyNTO = s.H1Syt(nto);
+  p.EnthalpyNN = s.H1Syt(nn);
+  p.EnthalpyVTO = s.H1Syt(vto);
 }
 
 void TurbineExpansions(TPlantState& p) {
-  p.EnthalpyExtraction =
-      p.Steam.IsentropicExpansion(p.TempPG, p.PressureExtraction, p.TempExtraction);
-  p.EnthalpyExhaust = p.Steam.IsentropicExpansion(p.TempPG, p.PressureKond, p.TempExhaust);
+  const TSaturationPoint inlet = p.Steam.At(p.TempPG);  // both start from saturated steam
+  p.EnthalpyExtraction = p.Steam.IsentropicExpansion(inlet, p.PressureExtraction, p.TempExtraction);
+  p.EnthalpyExhaust = p.Steam.IsentropicExpansion(inlet, p.PressureKond, p.TempExhaust);
   p.PressureExtraction = p.Steam.PSyt(p.TempExtraction);
 }
 

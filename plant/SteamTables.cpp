@@ -16,10 +16,10 @@ namespace {
 constexpr Extended kPaPerMPa = 1000000;  // Pa/MPa
 constexpr Extended kJPerKJ = 1000;       // J/kJ
 
-// Saturation line, entry k at 10·k degC, in the units of the steam table. Columns: pressure MPa,
-// enthalpy of liquid and of vapour kJ/kg, latent heat kJ/kg, entropy of vapour kJ/(kg K),
-// density of liquid and of vapour kg/m3, heat capacity of liquid and of vapour kJ/(kg K).
-enum : int { kP, kH1, kH2, kR, kS2, kRO1, kRO2, kC1, kC2 };
+// Saturation line, entry k at 10·k degC, in the units of the steam table. Columns (in the order
+// of TSteamTables::TColumn): pressure MPa, enthalpy of liquid and of vapour kJ/kg, latent heat
+// kJ/kg, entropy of vapour kJ/(kg K), density of liquid and of vapour kg/m3, heat capacity of
+// liquid and of vapour kJ/(kg K).
 constexpr Extended kSaturation[][9] = {
     {0.0006L, 0, 2501, 2501, 9.1544L, 1000, 0.0048L, 4.2L, 1.9L},  // 0 degC
     {0.0012L, 42, 2519, 2477, 8.8994L, 999, 0.0094L, 4.2L, 1.9L},  // 10 degC
@@ -89,52 +89,30 @@ constexpr TCurvePoint kCoolingWater[] = {{-25, 5}, {-20, 10}, {-10, 15}, {0, 20}
 
 TSteamTables::TSteamTables(TCalcFaultReporter& faults) : FFaults(faults) {}
 
-Extended TSteamTables::PSyt(Extended T) const {
-  return Saturation(kP, T);
-}
-Extended TSteamTables::H1Syt(Extended T) const {
-  return Saturation(kH1, T);
-}
-Extended TSteamTables::H2Syt(Extended T) const {
-  return Saturation(kH2, T);
-}
-Extended TSteamTables::RSyt(Extended T) const {
-  return Saturation(kR, T);
-}
-Extended TSteamTables::S2Syt(Extended T) const {
-  return Saturation(kS2, T);
-}
-Extended TSteamTables::RO1Syt(Extended T) const {
-  return Saturation(kRO1, T);
-}
-Extended TSteamTables::RO2Syt(Extended T) const {
-  return Saturation(kRO2, T);
-}
-Extended TSteamTables::C1Syt(Extended T) const {
-  return Saturation(kC1, T);
-}
-Extended TSteamTables::C2Syt(Extended T) const {
-  return Saturation(kC2, T);
+TSaturationPoint TSteamTables::At(Extended T) {
+  // Truncating a non-finite value is the invalid operation the FPU traps; each function
+  // reports it under its own name.
+  if (!std::isfinite(T)) return TSaturationPoint{false};
+  const Extended x = T / 10;
+  // Entry i = trunc(T/10), held inside the table: below 0 degC entry 0 with a negative
+  // fraction, from 370 degC on the last entry with the slope of the last segment, so that
+  // 370 degC gives the last entry exactly.
+  const int i = x >= kLastEntry ? kLastEntry : x < 1 ? 0 : static_cast<int>(x);
+  return TSaturationPoint{true, i, std::min(i, kLastEntry - 1), x - i};
 }
 
-Extended TSteamTables::Saturation(int column, Extended T) const {
+Extended TSteamTables::Saturation(TColumn column, const TSaturationPoint& t) const {
   Extended result = 0;  // what the function returns after a reported fault
   RunGuarded(FFaults, kSaturationColumns[column].Name, [&] {
-    // Truncating a non-finite value is the invalid operation the FPU traps.
-    if (!std::isfinite(T)) throw EInvalidOp();
-    const Extended x = T / 10;
-    // Entry i = trunc(T/10), held inside the table: below 0 degC entry 0 with a negative
-    // fraction, from 370 degC on the last entry with the slope of the last segment, so that
-    // 370 degC gives the last entry exactly.
-    const int i = static_cast<int>(std::clamp(std::trunc(x), 0.0L, Extended{kLastEntry}));
-    const int segment = std::min(i, kLastEntry - 1);
-    const Extended step = kSaturation[segment + 1][column] - kSaturation[segment][column];
-    result = (kSaturation[i][column] + (x - i) * step) * kSaturationColumns[column].Scale;
+    if (!t.Finite) throw EInvalidOp();
+    const Extended step = kSaturation[t.Segment + 1][column] - kSaturation[t.Segment][column];
+    result = (kSaturation[t.Entry][column] + t.Fraction * step) * kSaturationColumns[column].Scale;
   });
   return result;
 }
 
-Extended TSteamTables::IsentropicExpansion(Extended tIn, Extended pEnd, Extended& tEnd) const {
+Extended TSteamTables::IsentropicExpansion(const TSaturationPoint& tIn, Extended pEnd,
+                                           Extended& tEnd) const {
   // A NaN compares false everywhere and would pick a row silently; the FPU traps the comparison.
   if (std::isnan(pEnd)) throw EInvalidOp();
   const Extended s = S2Syt(tIn);  // J/(kg K): the inlet is saturated vapour

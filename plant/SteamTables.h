@@ -8,6 +8,15 @@
 
 namespace vormel {
 
+// A temperature placed on the saturation line: the table entry and the fraction toward the
+// next. The properties at one temperature share it, so the placing is done once.
+struct TSaturationPoint {
+  bool Finite = true;     // a non-finite temperature makes every function report a fault
+  int Entry = 0;          // i = trunc(T / 10), held inside the table
+  int Segment = 0;        // the segment interpolated along
+  Extended Fraction = 0;  // T / 10 - i
+};
+
 // Outside its tables every function carries on along the end segment: the saturation functions
 // below 0 degC along 0..10 degC and above 370 degC along 360..370 degC; the expansion, for an
 // entropy at or above the last column of its row, along the last two columns; the cooling-water
@@ -18,28 +27,45 @@ class TSteamTables {
 
   // Saturation line, T in degC. A fault (a non-finite T) is reported under the function's own
   // name ("PSyt", ...) and the function returns 0.
-  Extended PSyt(Extended T) const;    // Pa
-  Extended H1Syt(Extended T) const;   // J/kg, saturated liquid
-  Extended H2Syt(Extended T) const;   // J/kg, saturated vapour
-  Extended RSyt(Extended T) const;    // J/kg, latent heat of evaporation
-  Extended S2Syt(Extended T) const;   // J/(kg K), saturated vapour
-  Extended RO1Syt(Extended T) const;  // kg/m3, saturated liquid
-  Extended RO2Syt(Extended T) const;  // kg/m3, saturated vapour
-  Extended C1Syt(Extended T) const;   // J/(kg K), saturated liquid
-  Extended C2Syt(Extended T) const;   // J/(kg K), saturated vapour
+  Extended PSyt(Extended T) const { return PSyt(At(T)); }      // Pa
+  Extended H1Syt(Extended T) const { return H1Syt(At(T)); }    // J/kg, saturated liquid
+  Extended H2Syt(Extended T) const { return H2Syt(At(T)); }    // J/kg, saturated vapour
+  Extended RSyt(Extended T) const { return RSyt(At(T)); }      // J/kg, latent heat
+  Extended S2Syt(Extended T) const { return S2Syt(At(T)); }    // J/(kg K), saturated vapour
+  Extended RO1Syt(Extended T) const { return RO1Syt(At(T)); }  // kg/m3, saturated liquid
+  Extended RO2Syt(Extended T) const { return RO2Syt(At(T)); }  // kg/m3, saturated vapour
+  Extended C1Syt(Extended T) const { return C1Syt(At(T)); }    // J/(kg K), saturated liquid
+  Extended C2Syt(Extended T) const { return C2Syt(At(T)); }    // J/(kg K), saturated vapour
+
+  // The same at a temperature already placed on the line.
+  static TSaturationPoint At(Extended T);
+  Extended PSyt(const TSaturationPoint& t) const { return Saturation(kPSyt, t); }
+  Extended H1Syt(const TSaturationPoint& t) const { return Saturation(kH1Syt, t); }
+  Extended H2Syt(const TSaturationPoint& t) const { return Saturation(kH2Syt, t); }
+  Extended RSyt(const TSaturationPoint& t) const { return Saturation(kRSyt, t); }
+  Extended S2Syt(const TSaturationPoint& t) const { return Saturation(kS2Syt, t); }
+  Extended RO1Syt(const TSaturationPoint& t) const { return Saturation(kRO1Syt, t); }
+  Extended RO2Syt(const TSaturationPoint& t) const { return Saturation(kRO2Syt, t); }
+  Extended C1Syt(const TSaturationPoint& t) const { return Saturation(kC1Syt, t); }
+  Extended C2Syt(const TSaturationPoint& t) const { return Saturation(kC2Syt, t); }
 
   // End enthalpy (J/kg) of the isentropic expansion of saturated steam at tIn (degC) to pEnd (Pa);
   // writes the end temperature (degC). No guard of its own: a fault (EInvalidOp for a NaN pEnd,
   // a division by a zero entropy step) reaches the caller; a non-finite tIn is reported by
   // S2Syt, and the expansion goes on from its 0.
-  Extended IsentropicExpansion(Extended tIn, Extended pEnd, Extended& tEnd) const;
+  Extended IsentropicExpansion(Extended tIn, Extended pEnd, Extended& tEnd) const {
+    return IsentropicExpansion(At(tIn), pEnd, tEnd);
+  }
+  Extended IsentropicExpansion(const TSaturationPoint& tIn, Extended pEnd, Extended& tEnd) const;
 
   // Circulating cooling-water temperature (degC) for an outdoor temperature (degC); EInvalidOp
   // for a NaN.
   static Extended CoolingWaterTemperature(Extended ambient);
 
  private:
-  Extended Saturation(int column, Extended T) const;
+  // Columns of the saturation table.
+  enum TColumn : int { kPSyt, kH1Syt, kH2Syt, kRSyt, kS2Syt, kRO1Syt, kRO2Syt, kC1Syt, kC2Syt };
+  Extended Saturation(TColumn column, const TSaturationPoint& t) const;
 
   TCalcFaultReporter& FFaults;
 };
