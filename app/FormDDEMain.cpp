@@ -1,0 +1,301 @@
+#include "app/FormDDEMain.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include "app/BlockTexts.h"
+#include "app/CommandIntake.h"
+#include "core/DateTime.h"
+#include "dde/DdeItem.h"
+#include "dde/DdeServer.h"
+#include "dde/DdeTopic.h"
+#include "engine/Commands.h"
+#include "support/TextUtils.h"
+#include "support/WarningBox.h"
+
+namespace vormel {
+namespace {
+
+constexpr int kTimerInterval = 1000;  // ms between memo lines
+constexpr const char* kTrayHint = "Simulátor jaderné elektrárny\r\nVerze: ";
+
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// Whether the window is shown on a screen (rather than the offscreen platform of a headless
+// start), which decides if warnings are boxes or lines on standard error.
+bool HasDisplay() {
+  return QGuiApplication::platformName() != "offscreen";
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* caption, int left, int top,
+                        QStyle::StandardPixmap glyph = QStyle::SP_CustomBase) {
+  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+  button->setGeometry(left, top, 75, 25);
+  if (glyph != QStyle::SP_CustomBase) button->setIcon(parent->style()->standardIcon(glyph));
+  return button;
+}
+
+}  // namespace
+
+QIcon ProgramIcon() {
+  QPixmap pixmap(64, 64);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(QColor(20, 60, 120));
+  painter.setPen(Qt::NoPen);
+  painter.drawEllipse(2, 2, 60, 60);
+  painter.setBrush(QColor(250, 200, 40));  // the core, three fuel sectors around it
+  for (int sector = 0; sector < 3; ++sector)
+    painter.drawPie(10, 10, 44, 44, sector * 1920 + 480, 960);
+  painter.setBrush(QColor(20, 60, 120));
+  painter.drawEllipse(26, 26, 12, 12);
+  painter.setBrush(QColor(250, 200, 40));
+  painter.drawEllipse(28, 28, 8, 8);
+  return QIcon(pixmap);
+}
+
+TFormDDEMain::TFormDDEMain(const TServerSetup& setup)
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      FControlIntf(setup.ControlIntf),
+      FServices(setup.Services),
+      FDde(setup.Dde),
+      FDebug(setup.Debug),
+      FVersionText(setup.VersionText),
+      FDispatcher([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { FDispatcher.RunPending(); }, Qt::QueuedConnection);
+      }) {
+  CreateComponents();
+  FormCreate();
+}
+
+void TFormDDEMain::CreateComponents() {
+  setObjectName("FormDDEMain");
+  setWindowTitle("Vormel DDE Server");
+  setWindowIcon(ProgramIcon());
+  QFont font("MS Sans Serif");
+  font.setPixelSize(11);
+  setFont(font);
+  setFixedSize(250, 549);
+  move(21, 150);
+
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName("Memo1");
+  Memo1->setGeometry(0, 72, 249, 473);
+  Memo1->setReadOnly(true);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QFont memoFont("Courier New");
+  memoFont.setPixelSize(12);
+  memoFont.setStyleHint(QFont::TypeWriter);
+  Memo1->setFont(memoFont);
+
+  Timer1 = new QTimer(this);
+  connect(Timer1, &QTimer::timeout, this, &TFormDDEMain::Timer1Timer);
+
+  btnRun = MakeButton(this, "Run", 8, 8, QStyle::SP_DialogOkButton);
+  btnPause = MakeButton(this, "Pause", 88, 8, QStyle::SP_BrowserReload);
+  btnStop = MakeButton(this, "&Abort", 168, 8, QStyle::SP_DialogCancelButton);
+  btnListQueue = MakeButton(this, "Vypiš frontu", 8, 40);
+  btnListQueue->setVisible(false);
+  btnKonec = MakeButton(this, "Konec", 168, 40);
+  connect(btnRun, &QPushButton::clicked, this, &TFormDDEMain::btnRunClick);
+  connect(btnPause, &QPushButton::clicked, this, &TFormDDEMain::btnPauseClick);
+  connect(btnStop, &QPushButton::clicked, this, &TFormDDEMain::btnStopClick);
+  connect(btnListQueue, &QPushButton::clicked, this, &TFormDDEMain::btnListQueueClick);
+  connect(btnKonec, &QPushButton::clicked, this, &TFormDDEMain::btnKonecClick);
+
+  PopupMenuForTrayIcon = new QMenu(this);
+  ItemShowServerWindow = PopupMenuForTrayIcon->addAction("&Zobrazit");
+  ItemCloseServer = PopupMenuForTrayIcon->addAction(QString::fromUtf8("&Ukončit"));
+  ItemShowServerWindow->setVisible(false);
+  ItemCloseServer->setVisible(false);
+  connect(ItemShowServerWindow, &QAction::triggered, this,
+          &TFormDDEMain::ItemShowServerWindowClick);
+  connect(ItemCloseServer, &QAction::triggered, this, &TFormDDEMain::ItemCloseServerClick);
+
+  JvTrayIcon1 = new QSystemTrayIcon(ProgramIcon(), this);
+  JvTrayIcon1->setToolTip(QString::fromUtf8("Simulátor jaderné elektrárny"));
+  JvTrayIcon1->setContextMenu(PopupMenuForTrayIcon);
+  connect(JvTrayIcon1, &QSystemTrayIcon::activated, this,
+          [this](QSystemTrayIcon::ActivationReason reason) {
+            if (FDebug && reason == QSystemTrayIcon::DoubleClick) ItemShowServerWindowClick();
+          });
+  if (QSystemTrayIcon::isSystemTrayAvailable()) JvTrayIcon1->show();
+}
+
+void TFormDDEMain::FormCreate() {
+  // The nine items must be in place before the simulator's first hand-over is served; the
+  // window thread serves it only once the event loop runs.
+  FSimulator = std::make_unique<TSimulator>(false, FControlIntf, FServices, *this, &FDispatcher);
+  CreateDdeItems();
+  Timer1->setInterval(kTimerInterval);
+  Timer1->start();
+  ItemShowServerWindow->setVisible(FDebug);
+  ItemCloseServer->setVisible(FDebug);
+  JvTrayIcon1->setToolTip(QString::fromUtf8(kTrayHint) + Q(FVersionText));
+  if (HasDisplay()) {
+    SetWarningBoxHandler([this](const std::string& caption, const std::string& text) {
+      FDispatcher.Call([&] { QMessageBox::warning(nullptr, Q(caption), Q(text)); });
+    });
+  }
+  setWindowState(Qt::WindowMinimized);  // to the tray at once
+}
+
+void TFormDDEMain::CreateDdeItems() {
+  VormelDdeServerConv = &FDde.AddTopic(kTopicName);
+  VormelDdeServerCmdItem = &VormelDdeServerConv->AddItem(kCommandItemName, kCommandItemInitialText);
+  VormelDdeServerCmdItem->SetPokeHandler(
+      [this](TDdeItem& item) { return VormelDdeServerCmdItemPokeData(item); });
+  for (const char* name : kPublishedItems)
+    FItems[name] = &VormelDdeServerConv->AddItem(name);
+}
+
+TFormDDEMain::~TFormDDEMain() {
+  // The simulator may be waiting for a hand-over: cancel it, then wait for the thread to end,
+  // and only then let the items go.
+  FSimulator->Terminate();
+  FDispatcher.Cancel();
+  FSimulator->WaitFor();
+  SetWarningBoxHandler(nullptr);
+  FSimulator.reset();
+}
+
+TDdeItem* TFormDDEMain::Item(const std::string& name) const {
+  if (name == kCommandItemName) return VormelDdeServerCmdItem;
+  const auto it = FItems.find(name);
+  return it == FItems.end() ? nullptr : it->second;
+}
+
+void TFormDDEMain::SetItemText(const char* name, const std::string& text) {
+  FItems.at(name)->SetText(text);
+}
+
+void TFormDDEMain::AppendMemoLine(const std::string& line) {
+  Memo1->appendPlainText(Q(line));
+}
+
+void TFormDDEMain::UpdateDdeItems(THandOver) {
+  // The simulator, the only writer of the blocks and of StepTime, waits meanwhile.
+  VormelDdeServerCmdItem->SetText(FormatDateTime(kStepTimePattern, FControlIntf.StepTime));
+  const std::int32_t calcTimeMs = FControlIntf.CalcTimeMs;
+  SetItemText("ItemBlockPO", BlockPOText(FSimulator->PoIntf(), calcTimeMs));
+  SetItemText("ItemBlockSO", BlockSOText(FSimulator->SoIntf(), calcTimeMs));
+  SetItemText("ItemBlockTO", BlockTOText(FSimulator->ToIntf(), calcTimeMs));
+
+  TReadLock lock(FControlIntf);
+  SetItemText("ItemBlockControl", BlockControlText(FControlIntf));
+  SetItemText("CalculateTime", FControlIntf.CalculateTimeText);
+  SetItemText("CalcTimeMs", std::to_string(FControlIntf.CalcTimeMs));
+  SetItemText("RealTime", FControlIntf.RealTimeText);
+  SetItemText("ItemBlockOthers", OthersText(FServices.Announcer.SoundsOn,
+                                            FSimulator->Plant().SimulationSpeed, FVersionText));
+  if (const std::unique_ptr<TSrvMsgRec> message = FControlIntf.PopServerMessage()) {
+    SetItemText("SrvMsg", message->TextForm());
+  }
+}
+
+void TFormDDEMain::PostCloseServer() {
+  QMetaObject::invokeMethod(this, &TFormDDEMain::WMCloseServer, Qt::QueuedConnection);
+}
+
+std::optional<std::string> TFormDDEMain::VormelDdeServerCmdItemPokeData(TDdeItem& item) {
+  const std::string text = item.Text();
+  item.SetText("");
+  AppendMemoLine(text);
+  const TCommandIntake intake = ParseCommandText(text);
+  if (intake.Error) {
+    ReportPokeError(text, *intake.Error);
+    return intake.Error;
+  }
+  if (intake.Command) FControlIntf.PostCommand(*intake.Command);
+  return std::nullopt;
+}
+
+// A command number that does not convert is logged and shown, and the poke is refused; the
+// server goes on. The box is not modal, so the poke's answer does not wait for the operator.
+void TFormDDEMain::ReportPokeError(const std::string& text, const std::string& message) {
+  FServices.Log.WriteErrorLog("Exception: " + message + "\r\n" + kCommandItemName + " \"" + text +
+                              "\"");
+  if (!HasDisplay()) {
+    WarningBox(message);
+    return;
+  }
+  auto* box = new QMessageBox(QMessageBox::Critical, windowTitle(), Q(message), QMessageBox::Ok);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->show();
+}
+
+void TFormDDEMain::btnRunClick() {
+  FControlIntf.PostCommand(cmdRun);
+}
+void TFormDDEMain::btnPauseClick() {
+  FControlIntf.PostCommand(cmdPause);
+}
+void TFormDDEMain::btnStopClick() {
+  FControlIntf.PostCommand(cmdStop);
+}
+void TFormDDEMain::btnKonecClick() {
+  close();
+}
+void TFormDDEMain::ItemCloseServerClick() {
+  close();
+}
+void TFormDDEMain::WMCloseServer() {
+  close();
+}
+
+void TFormDDEMain::ItemShowServerWindowClick() {
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+void TFormDDEMain::btnListQueueClick() {
+  AppendMemoLine("Délka fronty: " + std::to_string(FControlIntf.CommandCount()));
+  while (const std::unique_ptr<TSimCmdRec> command = FControlIntf.PopCommand()) {
+    AppendMemoLine("CommadnID: " + std::to_string(command->CommandId));
+  }
+  AppendMemoLine(CharString('=', 29));
+}
+
+void TFormDDEMain::Timer1Timer() {
+  TDateTime stepTime = 0;
+  std::string state;
+  {
+    TReadLock lock(FControlIntf);
+    stepTime = FControlIntf.StepTime;
+    state = FControlIntf.StateText;
+  }
+  AppendMemoLine(FormatDateTime(kStepTimePattern, stepTime) + " " + state);
+}
+
+// Closing is always allowed; the main window's close ends the program, also while it sits
+// hidden in the tray.
+void TFormDDEMain::closeEvent(QCloseEvent* event) {
+  event->accept();
+  QCoreApplication::quit();
+}
+
+// Minimised, the window leaves the task bar and lives in the tray.
+void TFormDDEMain::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+    QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);
+  }
+}
+
+}  // namespace vormel

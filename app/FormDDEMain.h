@@ -1,0 +1,120 @@
+// TFormDDEMain, the server's window: home of everything that is not simulation. It creates
+// and owns the simulator thread, owns the DDE conversation and its ten items, publishes the
+// plant at every hand-over, takes commands from the command item and its buttons, keeps a
+// status memo and sits in the notification area while minimised.
+#pragma once
+
+#include <QIcon>
+#include <QPushButton>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/ControlIntf.h"
+#include "core/SyncDispatcher.h"
+#include "engine/Simulator.h"
+
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QSystemTrayIcon;
+class QTimer;
+
+namespace vormel {
+
+class TDdeServer;
+class TDdeItem;
+class TDdeTopic;
+
+// What the program's start-up has prepared for the window.
+struct TServerSetup {
+  TControlIntf& ControlIntf;
+  TSimServices& Services;
+  TDdeServer& Dde;          // the registered service
+  bool Debug = false;       // "/debug": the tray menu is usable
+  std::string VersionText;  // "major.minor" of the program, or empty
+};
+
+inline constexpr const char* kTopicName = "VormelDdeServerConv";
+inline constexpr const char* kCommandItemName = "VormelDdeServerCmdItem";
+inline constexpr const char* kCommandItemInitialText = "COMMAND10010";
+// The published items, in the order they are created.
+inline constexpr const char* kPublishedItems[9] = {
+    "ItemBlockPO", "ItemBlockSO", "ItemBlockTO", "ItemBlockControl", "CalculateTime",
+    "RealTime",    "SrvMsg",      "CalcTimeMs",  "ItemBlockOthers"};
+
+class TFormDDEMain final : public QWidget, public TSimulatorHost {
+ public:
+  explicit TFormDDEMain(const TServerSetup& setup);
+  // Ends the simulator thread (a hand-over it waits for is cancelled) before the items go.
+  ~TFormDDEMain() override;
+
+  // Publication, in the window thread while the simulator waits.
+  void UpdateDdeItems(THandOver kind) override;
+  // Simulator thread, command 10013: the window closes itself from its own thread.
+  void PostCloseServer() override;
+
+  // What the command item does with a poke; the refusal text when the number does not convert.
+  std::optional<std::string> VormelDdeServerCmdItemPokeData(TDdeItem& item);
+
+  // The buttons, the memo timer and the tray menu, also for tests.
+  void btnRunClick();
+  void btnPauseClick();
+  void btnStopClick();
+  void btnKonecClick();
+  void btnListQueueClick();
+  void Timer1Timer();
+  void ItemShowServerWindowClick();
+  void ItemCloseServerClick();
+  void WMCloseServer();
+
+  QPlainTextEdit* Memo() const { return Memo1; }
+  QSystemTrayIcon* TrayIcon() const { return JvTrayIcon1; }
+  QAction* ShowAction() const { return ItemShowServerWindow; }
+  QAction* CloseAction() const { return ItemCloseServer; }
+  TDdeItem* Item(const std::string& name) const;
+  TSimulator& Simulator() const { return *FSimulator; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void CreateComponents();
+  void FormCreate();
+  void CreateDdeItems();
+  void SetItemText(const char* name, const std::string& text);
+  void AppendMemoLine(const std::string& line);
+  void ReportPokeError(const std::string& text, const std::string& message);
+
+  TControlIntf& FControlIntf;
+  TSimServices& FServices;
+  TDdeServer& FDde;
+  const bool FDebug;
+  const std::string FVersionText;
+
+  TDdeTopic* VormelDdeServerConv = nullptr;
+  TDdeItem* VormelDdeServerCmdItem = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  QTimer* Timer1 = nullptr;
+  QPushButton* btnRun = nullptr;
+  QPushButton* btnPause = nullptr;
+  QPushButton* btnStop = nullptr;
+  QPushButton* btnListQueue = nullptr;
+  QPushButton* btnKonec = nullptr;
+  QSystemTrayIcon* JvTrayIcon1 = nullptr;
+  QMenu* PopupMenuForTrayIcon = nullptr;
+  QAction* ItemShowServerWindow = nullptr;
+  QAction* ItemCloseServer = nullptr;
+
+  TWindowDispatcher FDispatcher;
+  std::map<std::string, TDdeItem*> FItems;
+  std::unique_ptr<TSimulator> FSimulator;
+};
+
+// The program's icon, drawn here.
+QIcon ProgramIcon();
+
+}  // namespace vormel

@@ -1,0 +1,203 @@
+#include "dde/DdeConnection.h"
+
+#include <QLocalSocket>
+#include <QTimer>
+#include <algorithm>
+
+#include "dde/DdeServer.h"
+
+namespace vormel {
+namespace {
+
+// How long a closing connection may take to hand its last message to the client.
+constexpr int kCloseGraceMs = 5000;
+
+QString Quoted(const QString& text) {
+  return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+}  // namespace
+
+TDdeConnection::TDdeConnection(TDdeServer& server, QLocalSocket* socket, int number)
+    : QObject(&server), FServer(server), FSocket(socket), FNumber(number) {
+  FSocket->setParent(this);
+  connect(FSocket, &QLocalSocket::readyRead, this, &TDdeConnection::ReadLines);
+  connect(FSocket, &QLocalSocket::disconnected, this, [this] {
+    Close(false);
+    deleteLater();
+  });
+}
+
+TDdeConnection::~TDdeConnection() {
+  Leave();
+}
+
+void TDdeConnection::Send(const QByteArray& line) {
+  if (FClosed) return;
+  FSocket->write(line);
+  if (FSocket->bytesToWrite() > kDdeMaxUnsentBytes) {
+    FServer.LogError("DDE service " + FServer.Service() + ": client " + std::to_string(FNumber) +
+                     " closed, it left more than " + std::to_string(kDdeMaxUnsentBytes >> 20) +
+                     " MiB unread");
+    Close(false);
+  }
+}
+
+void TDdeConnection::Fail(const char* error, const QString& message, const QJsonValue& id) {
+  Reply(DdeErrorMessage("error", QLatin1String(error), message), id);
+  Close(true);
+}
+
+void TDdeConnection::ReadLines() {
+  // A handler that runs a nested event loop (a message box) brings readyRead back while the
+  // outer call still works on FInput; the outer loop picks up what arrived meanwhile.
+  if (FReading) return;
+  FReading = true;
+  while (!FClosed && FSocket->bytesAvailable() > 0) {
+    FInput.append(FSocket->readAll());
+    qsizetype start = 0;
+    for (qsizetype end; !FClosed && (end = FInput.indexOf('\n', start)) >= 0; start = end + 1) {
+      if (end - start > kDdeMaxLineBytes) break;
+      Handle(FInput.sliced(start, end - start));
+    }
+    FInput.remove(0, start);
+    const qsizetype lineLength = FInput.indexOf('\n');
+    if (!FClosed && (lineLength > kDdeMaxLineBytes || FInput.size() > kDdeMaxLineBytes)) {
+      FInput.clear();
+      Fail(DdeError::LineTooLong,
+           QStringLiteral("a message line may hold at most %1 bytes").arg(kDdeMaxLineBytes));
+    }
+  }
+  FReading = false;
+}
+
+void TDdeConnection::Handle(const QByteArray& line) {
+  const TDdeParsed parsed = ParseDdeRequest(line);
+  const TDdeRequest& request = parsed.Request;
+  if (!parsed.Valid) {
+    Reply(DdeErrorMessage("error", QLatin1String(DdeError::BadRequest), parsed.Problem),
+          request.Id);
+  } else if (request.Op == TDdeOp::Connect) {
+    Open(request);
+  } else if (!FTopic) {
+    Reply(DdeErrorMessage("error", QLatin1String(DdeError::BadRequest),
+                          QStringLiteral("the first message must be connect")),
+          request.Id);
+  } else if (request.Op == TDdeOp::Execute) {
+    FTopic->Execute(request.Command.toStdString());
+    Reply({{"op", QLatin1String("ack")}}, request.Id);
+  } else {
+    HandleItemOp(request);
+  }
+}
+
+void TDdeConnection::Open(const TDdeRequest& request) {
+  if (FTopic) {
+    Reply(DdeErrorMessage("error", QLatin1String(DdeError::BadRequest),
+                          QStringLiteral("the conversation is open already, on topic ") +
+                              Quoted(FTopic->FWireName)),
+          request.Id);
+    return;
+  }
+  FTopic = FServer.FindTopic(request.Topic);
+  if (!FTopic) {
+    Fail(DdeError::NoSuchTopic,
+         QStringLiteral("service %1 has no topic %2")
+             .arg(QString::fromStdString(FServer.Service()), Quoted(request.Topic)),
+         request.Id);
+    return;
+  }
+  Reply({{"op", QLatin1String("connected")},
+         {"service", QString::fromStdString(FServer.Service())},
+         {"topic", FTopic->FWireName}},
+        request.Id);
+}
+
+void TDdeConnection::HandleItemOp(const TDdeRequest& request) {
+  const auto withItem = [&](QJsonObject message) {
+    message.insert(QLatin1String("item"), request.Item);
+    Reply(std::move(message), request.Id);
+  };
+  const QJsonObject ack{{"op", QLatin1String("ack")}};
+  TDdeItem* item = FTopic->FindItem(request.Item.toStdString());
+  if (!item) {
+    withItem(DdeErrorMessage("error", QLatin1String(DdeError::NoSuchItem),
+                             QStringLiteral("topic %1 has no item %2")
+                                 .arg(Quoted(FTopic->FWireName), Quoted(request.Item))));
+    return;
+  }
+  if (request.Format != QLatin1String(kDdeTextFormat)) {
+    withItem(DdeErrorMessage(request.Op == TDdeOp::Poke ? "nack" : "error",
+                             QLatin1String(DdeError::FormatNotSupported),
+                             QStringLiteral("only the format \"%1\" is processed, not %2")
+                                 .arg(QLatin1String(kDdeTextFormat), Quoted(request.Format))));
+    return;
+  }
+  switch (request.Op) {
+    case TDdeOp::Request:
+      withItem({{"op", QLatin1String("data")}, {"data", DdeItemData(item->Lines())}});
+      break;
+    case TDdeOp::Poke:
+      if (auto refusal = item->Poke(request.Data.toStdString())) {
+        withItem(DdeErrorMessage("nack", QLatin1String(DdeError::Refused),
+                                 QString::fromStdString(*refusal)));
+      } else {
+        withItem(ack);
+      }
+      break;
+    case TDdeOp::Advise:
+      Link(item);
+      withItem(ack);
+      break;
+    case TDdeOp::Unadvise:
+      Unlink(item);
+      withItem(ack);
+      break;
+    case TDdeOp::Connect:
+    case TDdeOp::Execute:
+      break;  // handled by Handle
+  }
+}
+
+void TDdeConnection::Reply(QJsonObject message, const QJsonValue& id) {
+  if (!id.isUndefined()) message.insert(QLatin1String("id"), id);
+  Send(EncodeDdeMessage(message));
+}
+
+void TDdeConnection::Link(TDdeItem* item) {
+  if (std::find(FAdvised.begin(), FAdvised.end(), item) != FAdvised.end()) return;
+  FAdvised.push_back(item);
+  item->AddLink(this);
+}
+
+void TDdeConnection::Unlink(TDdeItem* item) {
+  FAdvised.erase(std::remove(FAdvised.begin(), FAdvised.end(), item), FAdvised.end());
+  item->RemoveLink(this);
+}
+
+void TDdeConnection::Leave() {
+  if (FClosed) return;
+  FClosed = true;
+  for (TDdeItem* item : FAdvised)
+    item->RemoveLink(this);
+  FAdvised.clear();
+  FServer.Forget(this);
+}
+
+void TDdeConnection::Close(bool flush) {
+  if (FClosed) return;
+  Leave();
+  if (!flush) {
+    FSocket->abort();
+    deleteLater();
+    return;
+  }
+  // Whatever the client still sends is of no interest; a tiny read buffer stops Qt from
+  // collecting it while the last message goes out.
+  FSocket->setReadBufferSize(1);
+  QTimer::singleShot(kCloseGraceMs, this, [this] { FSocket->abort(); });
+  FSocket->disconnectFromServer();
+  if (FSocket->state() == QLocalSocket::UnconnectedState) deleteLater();
+}
+
+}  // namespace vormel

@@ -1,0 +1,49 @@
+#include "dde/DdeItem.h"
+
+#include <QJsonObject>
+#include <algorithm>
+
+#include "dde/DdeConnection.h"
+#include "dde/DdeProtocol.h"
+
+namespace vormel {
+
+TDdeItem::TDdeItem(std::string name, std::string_view text)
+    : FName(std::move(name)), FWireName(QString::fromStdString(FName)), FLines{std::string(text)} {}
+
+std::string TDdeItem::Text() const {
+  return FLines.empty() ? std::string() : FLines.front();
+}
+
+void TDdeItem::SetText(std::string_view text) {
+  FLines.assign(1, std::string(text));
+  Notify();
+}
+
+std::optional<std::string> TDdeItem::Poke(std::string_view data) {
+  FLines = SplitDdeLines(data);
+  Notify();
+  return FPokeHandler ? FPokeHandler(*this) : std::nullopt;
+}
+
+void TDdeItem::Notify() {
+  if (FLinks.empty()) return;
+  // One encoded line for all links; a link may close itself while it is sent to (a client that
+  // does not read), which changes FLinks, so the loop runs over a copy.
+  const QByteArray update = EncodeDdeMessage(
+      {{"op", QLatin1String("update")}, {"item", FWireName}, {"data", DdeItemData(FLines)}});
+  const std::vector<TDdeConnection*> links = FLinks;
+  for (TDdeConnection* link : links)
+    link->Send(update);
+}
+
+void TDdeItem::AddLink(TDdeConnection* connection) {
+  if (std::find(FLinks.begin(), FLinks.end(), connection) == FLinks.end())
+    FLinks.push_back(connection);
+}
+
+void TDdeItem::RemoveLink(TDdeConnection* connection) {
+  FLinks.erase(std::remove(FLinks.begin(), FLinks.end(), connection), FLinks.end());
+}
+
+}  // namespace vormel

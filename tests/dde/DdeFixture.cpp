@@ -1,0 +1,125 @@
+#include "tests/dde/DdeFixture.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+#include <stdexcept>
+
+namespace vormel {
+namespace {
+
+constexpr int kEventuallyMs = 5000;
+constexpr unsigned long kEventuallyStepMs = 5;
+
+// The command item's refusal: "CMD" + a number is a command, other digits are not a number.
+std::optional<std::string> TakeCommand(TDdeItem& item) {
+  const std::string text = item.Text();
+  item.SetText("");
+  if (text.rfind("CMD", 0) != 0) return std::nullopt;
+  const std::string digits = text.substr(3, 5);
+  bool number = false;
+  QString::fromStdString(digits).toInt(&number);
+  if (!number) return "'" + digits + "' is not a valid integer value";
+  return std::nullopt;
+}
+
+}  // namespace
+
+void DdeFixture::SetUp() {
+  ASSERT_TRUE(Dir.isValid());
+  qputenv("DDE_DIR", QFile::encodeName(Dir.path()));
+  StartServer();
+}
+
+void DdeFixture::TearDown() {
+  StopServer();
+}
+
+void DdeFixture::StartServer() {
+  std::optional<std::string> problem;
+  Thread.Run([&] {
+    Server = std::make_unique<TDdeServer>(kService.toStdString());
+    FTopic = &Server->AddTopic(kTopic.toStdString());
+    FTopic->AddItem(kCommandItem.toStdString(), "COMMAND10010")
+        .SetPokeHandler([this](TDdeItem& item) {
+          FPokes.push_back(item.Lines());
+          return TakeCommand(item);
+        });
+    for (const std::string& name : kPublishedItems)
+      FTopic->AddItem(name);
+    FTopic->SetExecuteHandler([this](const std::string& command) { FExecutes.push_back(command); });
+    Server->AddTopic(kSpareTopic.toStdString()).AddItem("Only", "spare");
+    Server->SetErrorLog([this](const std::string& line) { FErrorLog.push_back(line); });
+    problem = Server->Register();
+  });
+  ASSERT_EQ(problem, std::nullopt);
+}
+
+void DdeFixture::StopServer() {
+  Thread.Run([&] {
+    Server.reset();
+    FTopic = nullptr;
+  });
+}
+
+void DdeFixture::Open(TDdeClient& client, const QString& topic) {
+  const TDdeReply reply = client.Connect(kService, topic);
+  ASSERT_TRUE(reply.Ok()) << reply.Text().toStdString();
+}
+
+TDdeItem& DdeFixture::Item(const std::string& name) const {
+  TDdeItem* item = FTopic->FindItem(name);
+  if (!item) throw std::logic_error("the test service has no item " + name);
+  return *item;
+}
+
+void DdeFixture::SetText(const std::string& item, const std::string& text) {
+  Thread.Run([&] { Item(item).SetText(text); });
+}
+
+std::vector<std::string> DdeFixture::Lines(const std::string& item) {
+  std::vector<std::string> lines;
+  Thread.Run([&] { lines = Item(item).Lines(); });
+  return lines;
+}
+
+std::size_t DdeFixture::AdviseLinks(const std::string& item) {
+  std::size_t links = 0;
+  Thread.Run([&] { links = Item(item).AdviseLinkCount(); });
+  return links;
+}
+
+int DdeFixture::Connections() {
+  int connections = 0;
+  Thread.Run([&] { connections = Server->ConnectionCount(); });
+  return connections;
+}
+
+bool DdeFixture::Eventually(const std::function<bool()>& condition) {
+  const QDeadlineTimer deadline(kEventuallyMs);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(kEventuallyStepMs);
+  }
+  return true;
+}
+
+std::vector<std::vector<std::string>> DdeFixture::Pokes() {
+  std::vector<std::vector<std::string>> pokes;
+  Thread.Run([&] { pokes = FPokes; });
+  return pokes;
+}
+
+std::vector<std::string> DdeFixture::Executes() {
+  std::vector<std::string> executes;
+  Thread.Run([&] { executes = FExecutes; });
+  return executes;
+}
+
+std::vector<std::string> DdeFixture::ErrorLog() {
+  std::vector<std::string> lines;
+  Thread.Run([&] { lines = FErrorLog; });
+  return lines;
+}
+
+}  // namespace vormel

@@ -1,0 +1,159 @@
+"""Tests of the Python DDE client against dde_test_server, a stand-in for the simulator's
+service, in a DDE directory of their own.
+
+    VORMEL_DDE_TEST_SERVER=<dde_test_server> PYTHONPATH=<module dir> python3 test_vormel_dde.py
+"""
+
+import os
+import select
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import vormel_dde
+
+SERVER = os.environ["VORMEL_DDE_TEST_SERVER"]
+EXAMPLE = os.path.join(os.path.dirname(vormel_dde.__file__), "example.py")
+SERVICE = "VormelDDEServer"
+TIMEOUT = 5.0
+
+
+class DataFormTest(unittest.TestCase):
+    # Item data shall split back into the lines the server holds.
+    def test_lines(self):
+        cases = [("", []), ("\r\n", [""]), ("a\r\n\r\nb\r\n", ["a", "", "b"])]
+        for data, expected in cases:
+            with self.subTest(data=data):
+                self.assertEqual(vormel_dde.lines(data), expected)
+
+    # A server message line shall split into its stamp, numbers and text.
+    def test_server_message(self):
+        stamp = "20261206 23:36:09.123"
+        cases = [
+            (stamp + "000309000309", (stamp, 309, 309, "")),
+            (stamp + "999999999999Reaktor odstaven", (stamp, 999999, 999999, "Reaktor odstaven")),
+        ]
+        for line, fields in cases:
+            with self.subTest(line=line):
+                self.assertEqual(vormel_dde.server_message(line), fields)
+
+
+class ServerTestCase(unittest.TestCase):
+    """Starts a fresh test server for each test, so that no test sees another's pokes."""
+
+    def setUp(self):
+        self._dir = tempfile.TemporaryDirectory()
+        self.dde_dir = self._dir.name
+        env = dict(os.environ, DDE_DIR=self.dde_dir)
+        self.server = subprocess.Popen(
+            [SERVER, SERVICE], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE
+        )
+        ready, _, _ = select.select([self.server.stdout], [], [], TIMEOUT)
+        self.assertTrue(ready, "the test server did not start")
+        self.assertEqual(self.server.stdout.readline().strip(), b"ready")
+
+    def tearDown(self):
+        self.server.kill()
+        self.server.wait(TIMEOUT)
+        self.server.stdout.close()
+        self.server.stderr.close()
+        self._dir.cleanup()
+
+    def connect(self, topic=vormel_dde.DEFAULT_TOPIC):
+        return vormel_dde.connect(SERVICE, topic, dde_dir=self.dde_dir, timeout=TIMEOUT)
+
+
+class ConversationTest(ServerTestCase):
+    # The service shall be listed, and a missing service or topic refused with a reason.
+    def test_finds_services_and_refuses_unknown_names(self):
+        self.assertEqual(vormel_dde.services(self.dde_dir), [SERVICE])
+        with self.assertRaises(vormel_dde.ServiceNotFound):
+            vormel_dde.connect("NoSuchService", dde_dir=self.dde_dir)
+        with self.assertRaises(vormel_dde.DdeError) as refused:
+            self.connect("NoSuchTopic")
+        self.assertEqual(refused.exception.error, "no-such-topic")
+        self.assertTrue(refused.exception.message)
+
+    # The topic shall match regardless of case and the conversation carry its own spelling.
+    def test_topic_matches_regardless_of_case(self):
+        with self.connect("VORMELDDESERVERCONV") as conversation:
+            self.assertEqual(conversation.topic, vormel_dde.DEFAULT_TOPIC)
+            self.assertEqual(conversation.service, SERVICE)
+
+    # Poked data shall come back split into lines, each followed by CR LF.
+    def test_poke_and_request_round_trip(self):
+        cases = [("one", "one\r\n"), ("a\rb\nc\r\n", "a\r\nb\r\nc\r\n"), ("", "")]
+        with self.connect() as conversation:
+            self.assertEqual(conversation.request(vormel_dde.COMMAND_ITEM), "COMMAND10010\r\n")
+            for poked, received in cases:
+                with self.subTest(poked=poked):
+                    conversation.poke("SrvMsg", poked)
+                    self.assertEqual(conversation.request("SrvMsg"), received)
+
+    # A refused poke and an unknown item shall raise DdeError with the server's reason.
+    def test_refusals_raise_with_the_servers_message(self):
+        with self.connect() as conversation:
+            with self.assertRaises(vormel_dde.DdeError) as refused:
+                conversation.poke(vormel_dde.COMMAND_ITEM, "CMDx1")
+            self.assertEqual(refused.exception.message, "'x1' is not a valid integer value")
+            with self.assertRaises(vormel_dde.DdeError) as unknown:
+                conversation.request("NoSuchItem")
+            self.assertEqual(unknown.exception.error, "no-such-item")
+            conversation.execute("[Run]")
+
+    # An advised item shall yield the poked text, then what the server's handler set, in order;
+    # after unadvise nothing more shall come for it.
+    def test_advise_yields_updates_in_order_until_unadvised(self):
+        with self.connect() as conversation:
+            conversation.advise(vormel_dde.COMMAND_ITEM)
+            conversation.poke(vormel_dde.COMMAND_ITEM, "CMD10014")
+            updates = conversation.updates(timeout=TIMEOUT)
+            self.assertEqual(next(updates), (vormel_dde.COMMAND_ITEM, "CMD10014\r\n"))
+            self.assertEqual(next(updates), (vormel_dde.COMMAND_ITEM, "\r\n"))
+            conversation.unadvise(vormel_dde.COMMAND_ITEM)
+            conversation.poke(vormel_dde.COMMAND_ITEM, "CMD10014")
+            # The ack of the poke comes after its updates, so none can be on the way.
+            self.assertEqual(list(conversation.updates(timeout=0)), [])
+
+    # Updates of an item advised with a callback shall go to the callback when dispatched.
+    def test_advise_with_a_callback(self):
+        seen = []
+        with self.connect() as conversation:
+            conversation.advise("CalcTimeMs", lambda item, data: seen.append((item, data)))
+            conversation.poke(vormel_dde.COMMAND_ITEM, "CMD10010")
+            for _ in range(50):
+                if len(seen) >= 2:
+                    break
+                conversation.dispatch(0.1)
+            self.assertEqual(seen[:2], [("CalcTimeMs", "1000\r\n"), ("CalcTimeMs", "2000\r\n")])
+
+    # When the server goes away, updates() shall end and calls shall raise ConnectionClosed.
+    def test_server_going_away_ends_the_conversation(self):
+        with self.connect() as conversation:
+            conversation.advise("CalcTimeMs")
+            conversation.poke(vormel_dde.COMMAND_ITEM, "CMD10013")
+            self.assertEqual(list(conversation.updates(timeout=TIMEOUT)), [])
+            with self.assertRaises(vormel_dde.ConnectionClosed):
+                conversation.request("SrvMsg")
+
+
+class ExampleTest(ServerTestCase):
+    # The example shall start a run and print the publications it was asked for.
+    def test_prints_publications(self):
+        env = dict(os.environ, DDE_DIR=self.dde_dir)
+        result = subprocess.run(
+            [sys.executable, EXAMPLE, "--count", "3"],
+            env=env,
+            capture_output=True,
+            text=True,
+            timeout=30,
+        )
+        self.assertEqual(result.returncode, 0, result.stderr)
+        publications = [line for line in result.stdout.splitlines() if line.startswith("step ")]
+        self.assertEqual(len(publications), 3, result.stdout)
+        self.assertIn("state Running  simulated time 00:00:01", publications[0])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,98 @@
+#include "tools/vormel-dde/DdeToolArgs.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vormel {
+namespace {
+
+struct TCommandShape {
+  const char* Name;
+  int MinOperands;
+  int MaxOperands;  // -1: no limit
+};
+
+const std::array<TCommandShape, 8> kCommands = {{
+    {"request", 1, 1},
+    {"poke", 2, 2},
+    {"advise", 1, -1},
+    {"execute", 1, 1},
+    {"cmd", 1, 1},
+    {"services", 0, 0},
+    {"monitor", 0, 0},
+    {"help", 0, 0},
+}};
+
+TDdeToolParse Wrong(QString problem) {
+  return {std::nullopt, std::move(problem)};
+}
+
+}  // namespace
+
+TDdeToolParse ParseDdeToolArgs(const QStringList& arguments) {
+  TDdeToolArgs args;
+  bool countGiven = false;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+      args.Command = QStringLiteral("help");
+      args.Operands.clear();
+      return {std::move(args), {}};
+    }
+    if (!argument.startsWith(QLatin1String("--"))) {
+      if (args.Command.isEmpty()) {
+        args.Command = argument;
+      } else {
+        args.Operands.append(argument);
+      }
+      continue;
+    }
+    if (i + 1 == arguments.size()) return Wrong(argument + QStringLiteral(" needs a value"));
+    const QString& value = arguments[++i];
+    if (argument == QLatin1String("--service")) {
+      args.Service = value;
+    } else if (argument == QLatin1String("--topic")) {
+      args.Topic = value;
+    } else if (argument == QLatin1String("--count")) {
+      bool number = false;
+      args.Count = value.toInt(&number);
+      if (!number || args.Count < 1)
+        return Wrong(QStringLiteral("--count needs a positive number, not ") + value);
+      countGiven = true;
+    } else {
+      return Wrong(QStringLiteral("unknown option ") + argument);
+    }
+  }
+
+  if (args.Command.isEmpty()) return Wrong(QStringLiteral("no command given"));
+  const auto shape = std::find_if(kCommands.begin(), kCommands.end(), [&](const auto& command) {
+    return args.Command == QLatin1String(command.Name);
+  });
+  if (shape == kCommands.end()) return Wrong(QStringLiteral("unknown command ") + args.Command);
+  const auto operands = args.Operands.size();
+  if (operands < shape->MinOperands || (shape->MaxOperands >= 0 && operands > shape->MaxOperands))
+    return Wrong(args.Command + QStringLiteral(": wrong number of operands"));
+  if (countGiven && args.Command != QLatin1String("advise"))
+    return Wrong(QStringLiteral("--count goes only with advise"));
+  if (args.Service.isEmpty() || args.Topic.isEmpty())
+    return Wrong(QStringLiteral("the service and the topic need a name"));
+  return {std::move(args), {}};
+}
+
+QString DdeToolUsage() {
+  return QStringLiteral(
+      "usage: vormel-dde [--service S] [--topic T] COMMAND\n"
+      "  request ITEM              print the item's lines\n"
+      "  poke ITEM TEXT            write TEXT into the item\n"
+      "  advise ITEM... [--count N]\n"
+      "                            print every update of the items (N updates, or until ended)\n"
+      "  execute TEXT              send TEXT as a command string to the topic\n"
+      "  cmd NUMBER                poke \"CMD\" NUMBER into the command item\n"
+      "  services                  list the services that answer\n"
+      "  monitor                   show a live summary of a run\n"
+      "defaults: service VormelDDEServer, topic VormelDdeServerConv; the DDE directory is\n"
+      "$DDE_DIR, else $XDG_RUNTIME_DIR/dde, else /tmp/dde-<uid>\n"
+      "exit codes: 0 success, 1 refused by the server, 2 bad arguments or no such service\n");
+}
+
+}  // namespace vormel
