@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <algorithm>
+#include <exception>
 
 #include "dde/DdeConnection.h"
 #include "dde/DdeProtocol.h"
@@ -23,7 +24,13 @@ void TDdeItem::SetText(std::string_view text) {
 std::optional<std::string> TDdeItem::Poke(std::string_view data) {
   FLines = SplitDdeLines(data);
   Notify();
-  return FPokeHandler ? FPokeHandler(*this) : std::nullopt;
+  if (!FPokeHandler) return std::nullopt;
+  // What a client pokes must never end the server: a failing handler refuses the poke.
+  try {
+    return FPokeHandler(*this);
+  } catch (const std::exception& e) {
+    return std::string(e.what());
+  }
 }
 
 void TDdeItem::Notify() {

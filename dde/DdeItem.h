@@ -17,7 +17,8 @@ class TDdeConnection;
 class TDdeItem {
  public:
   // Runs after a poke has replaced the item's lines and notified the advise links. Returns the
-  // reason for refusing the poked text (sent to the client in a nack), or nothing to accept it.
+  // reason for refusing the poked text (sent to the client in a nack), or nothing to accept it;
+  // an exception it throws refuses the poke with the exception's message.
   using TPokeHandler = std::function<std::optional<std::string>(TDdeItem& item)>;
 
   explicit TDdeItem(std::string name, std::string_view text = {});

@@ -26,7 +26,12 @@ bool TDdeTopic::Matches(const QString& name) const {
 }
 
 void TDdeTopic::Execute(const std::string& command) const {
-  if (FExecuteHandler) FExecuteHandler(command);
+  if (!FExecuteHandler) return;
+  try {
+    FExecuteHandler(command);
+  } catch (const std::exception&) {
+    // An execute is acknowledged whatever its command does.
+  }
 }
 
 }  // namespace vormel

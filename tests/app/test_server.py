@@ -1,0 +1,118 @@
+"""End-to-end tests of the VormelDDEServer program, each in a DDE directory of its own:
+the start-up guards, the single instance, and a whole run driven over DDE.
+
+    VORMEL_SERVER=<VormelDDEServer> PYTHONPATH=<vormel_dde module dir> python3 test_server.py
+"""
+
+import os
+import subprocess
+import tempfile
+import time
+import unittest
+
+import vormel_dde
+
+SERVER = os.environ["VORMEL_SERVER"]
+SERVICE = "VormelDDEServer"
+COMMAND_ITEM = vormel_dde.COMMAND_ITEM
+ITEMS = [COMMAND_ITEM, "ItemBlockPO", "ItemBlockSO", "ItemBlockTO", "ItemBlockControl",
+         "CalculateTime", "RealTime", "SrvMsg", "CalcTimeMs", "ItemBlockOthers"]
+TIMEOUT = 20.0
+
+
+class ServerTestCase(unittest.TestCase):
+    def setUp(self):
+        self._dir = tempfile.TemporaryDirectory()
+        self.dde_dir = self._dir.name
+        self.env = dict(os.environ, DDE_DIR=self.dde_dir, QT_QPA_PLATFORM="offscreen")
+        self.socket = os.path.join(self.dde_dir, SERVICE + ".sock")
+        self.processes = []
+
+    def tearDown(self):
+        for process in self.processes:
+            if process.poll() is None:
+                process.kill()
+            process.wait(TIMEOUT)
+        self._dir.cleanup()
+
+    def start(self, *args):
+        process = subprocess.Popen([SERVER, *args], env=self.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        self.processes.append(process)
+        return process
+
+    def wait_for_socket(self):
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            if SERVICE in vormel_dde.services(self.dde_dir):
+                return
+            time.sleep(0.05)
+        self.fail("the server did not register its service")
+
+
+class StartUpTest(ServerTestCase):
+    # Started without exactly "[]" as its first argument, the server shall end at once with
+    # exit code 0 and register no service.
+    def test_guard(self):
+        for args in [[], ["[ ]"], ["[]x"], ["x", "[]"]]:
+            with self.subTest(args=args):
+                self.assertEqual(self.start(*args).wait(TIMEOUT), 0)
+                self.assertFalse(os.path.exists(self.socket))
+
+    # A second server shall end at once with exit code 0 and leave the first one serving.
+    def test_single_instance(self):
+        first = self.start("[]")
+        self.wait_for_socket()
+        self.assertEqual(self.start("[]").wait(TIMEOUT), 0)
+        self.assertIsNone(first.poll())
+        with vormel_dde.connect(dde_dir=self.dde_dir) as conv:
+            self.assertEqual(vormel_dde.lines(conv.request(COMMAND_ITEM))[0].count(":"), 2)
+
+
+class RunTest(ServerTestCase):
+    def latest(self, conv, wanted):
+        """Waits for an update of every wanted item after which check(items) holds; returns
+        the latest lines of every item."""
+        items = {}
+        deadline = time.monotonic() + TIMEOUT
+        for update in conv.updates(timeout=TIMEOUT):
+            items[update.item] = vormel_dde.lines(update.data)
+            if all(name in items for name in wanted[0]) and wanted[1](items):
+                return items
+            if time.monotonic() > deadline:
+                break
+        self.fail("the published items never showed what was expected")
+
+    # A front end shall start a run with CMD10010, see the initial state published, see the
+    # effect of a plant command, and close the server with CMD10013.
+    def test_whole_run(self):
+        server = self.start("[]")
+        self.wait_for_socket()
+        with vormel_dde.connect(dde_dir=self.dde_dir) as conv:
+            for item in ITEMS:
+                conv.advise(item)
+            conv.poke(COMMAND_ITEM, "CMD10010")
+            blocks = ["ItemBlockPO", "ItemBlockTO", "ItemBlockControl", "ItemBlockOthers"]
+            # The others item follows the control block within one publication.
+            items = self.latest(conv, (blocks, lambda i: i["ItemBlockControl"][1] == "Running"
+                                       and i["ItemBlockOthers"][1] != "0"))
+            self.assertEqual(len(items["ItemBlockPO"]), 20)
+            self.assertAlmostEqual(int(items["ItemBlockPO"][0]), 3000, delta=30)  # MW
+            self.assertEqual(items["ItemBlockOthers"][:2], ["false", "6"])
+            self.assertEqual(items["ItemBlockControl"][2:4], ["Power", "Pressure"])
+            self.assertEqual(items["ItemBlockTO"][3], "15.0")  # outdoor temperature, degC
+
+            conv.poke(COMMAND_ITEM, "CMD3010")  # outdoor temperature one degree up
+            self.latest(conv, (["ItemBlockTO"], lambda i: i["ItemBlockTO"][3] == "16.0"))
+
+            with self.assertRaises(vormel_dde.DdeError) as refused:
+                conv.poke(COMMAND_ITEM, "CMDzz")
+            self.assertEqual(refused.exception.message, "'zz' is not a valid integer value")
+
+            conv.poke(COMMAND_ITEM, "CMD10013")
+            self.assertEqual(server.wait(TIMEOUT), 0)
+        self.assertFalse(os.path.exists(self.socket))
+
+
+if __name__ == "__main__":
+    unittest.main()
