@@ -45,6 +45,7 @@ void TCerpadla::Stop(bool all, Extended simTime) {
 }
 
 Extended TCerpadla::Fraction(Extended simTime) {
+  if (Pumps.empty()) return 0;             // a group not yet given its pumps
   const Extended share = Div(1, Nominal);  // of full flow, per pump at full speed
   Extended sum = 0;
   for (TPump& pump : Pumps) {
