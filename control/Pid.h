@@ -10,9 +10,9 @@ struct TPid {
   Extended Output = 0;                // accumulated controller output u
   Extended Error1 = 0;                // control error of the previous step e(k-1)
   Extended Error2 = 0;                // control error of the step before e(k-2)
-  Extended Gain = 1.0;                // K
-  Extended IntegralTime = 10.0;       // Ti
-  Extended DerivativeTime = 0.16666;  // Td
+  Extended Gain = 1.0L;                // K
+  Extended IntegralTime = 10.0L;       // Ti
+  Extended DerivativeTime = 0.16666L;  // Td
 
   // Clears the state and sets the constants K 1.0, Ti 10.0, Td 0.16666.
   void Reset() { *this = TPid{}; }

@@ -14,7 +14,7 @@
 namespace vormel {
 namespace {
 
-constexpr Extended kPublishThreshold = 0.99;  // s of simulated time between publications
+constexpr Extended kPublishThreshold = 0.99L;  // s of simulated time between publications
 constexpr int kPassesPerHandOver = 100;
 constexpr std::uint32_t kIdleSleepMs = 1;
 

@@ -158,6 +158,7 @@ void InitSecondary(TPlantState& p) {
 void InitTimeAndControl(TPlantState& p) {
   p.TimeStep = 0.1L;  // s; the first accepted step doubles it and is capped at 0.05 s
   p.SimTime = p.SecondAccumulator = p.PublishAccumulator = 0;
+  // The whole date-time, so that the elapsed time stays right across midnight.
   p.WallClockStart = p.Services.Clock.Now();
   TDateTime day = 0;
   p.WallClockElapsed = std::modf(p.WallClockStart, &day);  // the time of day

@@ -168,7 +168,7 @@ struct TPlantVariables {
   Extended SimTime = 0;             // s, simulated time since the start of the run
   Extended PublishAccumulator = 0;  // s, simulated time since the last publication
   Extended SecondAccumulator = 0;   // s, simulated time since the last per-second pass
-  TDateTime WallClockStart = 0;     // time of day at which the run started
+  TDateTime WallClockStart = 0;     // wall-clock date and time at which the run started
   TDateTime WallClockElapsed = 0;   // wall-clock time since the run started
 };
 

@@ -82,7 +82,10 @@ void Reaktivita(TPlantState& p) {
   p.BoricAcidMass += dt * (p.MakeupFlow * p.BoricAcidConcMakeup -
                            (p.LetdownFlow + kPermanentOutflow + p.LeakFlowPO) * p.BoricAcidConc);
   p.BoricAcidConc = Div(p.BoricAcidMass, p.CoolantMassPO);
-  p.TotalReactivity = ReactivityWithoutBoron(p) + p.BoricAcidConc * kBoronCoefficient;
+  p.TotalReactivity = RodReactivity(p) + (p.FuelTemp - p.FuelTempRef) * kDopplerCoefficient +
+                      (p.MeanTempPO - p.MeanTempPORef) * kModeratorCoefficient +
+                      p.BoricAcidConc * kBoronCoefficient +
+                      (p.PressurePO - kReferencePressure) * kPressureCoefficient;
 }
 
 Extended ReactivityWithoutBoron(const TPlantState& p) {

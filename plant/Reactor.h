@@ -17,7 +17,7 @@ void PO_Vypocet(TPlantState& p);
 Extended RodReactivity(const TPlantState& p);
 
 // Reactivity of the rods, the fuel and coolant temperatures and the pressure: everything
-// but the boric acid.
+// but the boric acid, which the initial state places to cancel it.
 Extended ReactivityWithoutBoron(const TPlantState& p);
 
 // Boric acid balance and total reactivity.

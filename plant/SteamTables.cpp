@@ -3,6 +3,7 @@
 #include "plant/SteamTables.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -62,6 +63,18 @@ constexpr Extended kSaturation[][9] = {
 };
 constexpr int kLastEntry = std::size(kSaturation) - 1;  // 370 degC
 
+// The differences b - c between neighbouring entries, worked out once: every call
+// interpolates along one of them.
+constexpr auto kSaturationSteps = [] {
+  std::array<std::array<Extended, 9>, kLastEntry> steps{};
+  for (int i = 0; i < kLastEntry; ++i) {
+    for (int column = 0; column < 9; ++column) {
+      steps[i][column] = kSaturation[i + 1][column] - kSaturation[i][column];
+    }
+  }
+  return steps;
+}();
+
 // Per column of the saturation line: the name its faults are reported under and the factor
 // from the table's unit to the result's.
 struct TSaturationColumn {
@@ -102,13 +115,14 @@ TSaturationPoint TSteamTables::At(Extended T) {
 }
 
 Extended TSteamTables::Saturation(TColumn column, const TSaturationPoint& t) const {
-  Extended result = 0;  // what the function returns after a reported fault
-  RunGuarded(FFaults, kSaturationColumns[column].Name, [&] {
-    if (!t.Finite) throw EInvalidOp();
-    const Extended step = kSaturation[t.Segment + 1][column] - kSaturation[t.Segment][column];
-    result = (kSaturation[t.Entry][column] + t.Fraction * step) * kSaturationColumns[column].Scale;
-  });
-  return result;
+  if (!t.Finite) {
+    // Only a non-finite temperature can fail here: the operation the FPU traps is reported
+    // under the function's name, which then returns 0.
+    RunGuarded(FFaults, kSaturationColumns[column].Name, [] { throw EInvalidOp(); });
+    return 0;
+  }
+  return (kSaturation[t.Entry][column] + t.Fraction * kSaturationSteps[t.Segment][column]) *
+         kSaturationColumns[column].Scale;
 }
 
 Extended TSteamTables::IsentropicExpansion(const TSaturationPoint& tIn, Extended pEnd,
