@@ -37,8 +37,7 @@ void TDdeItem::Notify() {
   if (FLinks.empty()) return;
   // One encoded line for all links; a link may close itself while it is sent to (a client that
   // does not read), which changes FLinks, so the loop runs over a copy.
-  const QByteArray update = EncodeDdeMessage(
-      {{"op", QLatin1String("update")}, {"item", FWireName}, {"data", DdeItemData(FLines)}});
+  const QByteArray update = EncodeDdeUpdate(FName, FLines);
   const std::vector<TDdeConnection*> links = FLinks;
   for (TDdeConnection* link : links)
     link->Send(update);

@@ -58,6 +58,10 @@ TDdeParsed ParseDdeRequest(const QByteArray& line);
 // The message as one compact JSON line ending in '\n'.
 QByteArray EncodeDdeMessage(const QJsonObject& message);
 
+// The update of an item, {"op":"update","item":item,"data":every line + CR LF}, written
+// straight into the line that EncodeDdeMessage would make of it: a publication sends ten.
+QByteArray EncodeDdeUpdate(std::string_view item, const std::vector<std::string>& lines);
+
 // An "error" or "nack" message with its code and readable message.
 QJsonObject DdeErrorMessage(const char* op, const QString& error, const QString& message);
 
