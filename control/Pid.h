@@ -7,9 +7,9 @@
 namespace vormel {
 
 struct TPid {
-  Extended Output = 0;                // accumulated controller output u
-  Extended Error1 = 0;                // control error of the previous step e(k-1)
-  Extended Error2 = 0;                // control error of the step before e(k-2)
+  Extended Output = 0;                 // accumulated controller output u
+  Extended Error1 = 0;                 // control error of the previous step e(k-1)
+  Extended Error2 = 0;                 // control error of the step before e(k-2)
   Extended Gain = 1.0L;                // K
   Extended IntegralTime = 10.0L;       // Ti
   Extended DerivativeTime = 0.16666L;  // Td

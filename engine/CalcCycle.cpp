@@ -19,11 +19,11 @@ constexpr double kPaceInterval = 990;             // ms, over half the speed ste
 constexpr int kMsgLimitationStop = 309;
 
 void ReactorPeriod(TPlantState& p) {
-  if (p.ReactorPower != p.PowerOneSecondAgo) {
-    p.ReactorPeriod = Div(p.SecondAccumulator, Ln(p.ReactorPower) - Ln(p.PowerOneSecondAgo));
-  } else {
-    p.ReactorPeriod = kConstantPowerPeriod;
-  }
+  // Powers that differ only in their last bits have equal logarithms: as constant as equal
+  // powers, rather than a division by zero that would end the run.
+  const Extended logRatio =
+      p.ReactorPower != p.PowerOneSecondAgo ? Ln(p.ReactorPower) - Ln(p.PowerOneSecondAgo) : 0;
+  p.ReactorPeriod = logRatio != 0 ? Div(p.SecondAccumulator, logRatio) : kConstantPowerPeriod;
   p.PowerOneSecondAgo = p.ReactorPower;
 }
 

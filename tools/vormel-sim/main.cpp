@@ -81,6 +81,10 @@ TArguments ParseArguments(int argc, char** argv) {
       std::exit(0);
     }
     if (option.rfind("--", 0) != 0) throw EUsage("unexpected argument \"" + option + "\"");
+    if (option != "--seconds" && option != "--script" && option != "--csv" &&
+        option != "--messages" && option != "--every") {
+      throw EUsage("unknown option " + option);
+    }
     if (i + 1 >= argc) throw EUsage(option + " needs a value");
     const std::string value = argv[++i];
     if (option == "--seconds") {
@@ -93,8 +97,6 @@ TArguments ParseArguments(int argc, char** argv) {
       args.Messages = value;
     } else if (option == "--every") {
       args.Every = ParseEvery(value);
-    } else {
-      throw EUsage("unknown option " + option);
     }
   }
   return args;
@@ -125,6 +127,8 @@ int main(int argc, char** argv) {
       } catch (const EScriptError& e) {
         throw EUsage(args.Script + ": " + e.what());
       }
+      // Opening succeeds on a folder too; only the reading fails.
+      if (script.bad()) throw EUsage("cannot read the script " + args.Script);
     }
     scenario.Csv = OpenOutput(args.Csv, csvFile);
     if (!scenario.Csv) throw EUsage("cannot write " + args.Csv);
