@@ -57,9 +57,9 @@ void PO_Vypocet(TPlantState& p) {
 
 Extended RodReactivity(const TPlantState& p) {
   Extended sum = 0;
-  for (int i = 0; i < 5; ++i) {
-    const std::int32_t position =
-        p.ReactorRegulator.GetGroupPosition(static_cast<std::uint8_t>(i + 1));
+  for (const TRodGroup& group : p.ReactorRegulator.Groups) {  // groups 1..5
+    const int i = group.Id - 1;
+    const std::int32_t position = group.Position;
     const int k = static_cast<int>(position / 17);
     if (k == 20) {
       // From 340 up: the last curve point times the position.

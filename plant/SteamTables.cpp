@@ -111,7 +111,7 @@ TSaturationPoint TSteamTables::At(Extended T) {
   // fraction, from 370 degC on the last entry with the slope of the last segment, so that
   // 370 degC gives the last entry exactly.
   const int i = x >= kLastEntry ? kLastEntry : x < 1 ? 0 : static_cast<int>(x);
-  return TSaturationPoint{true, i, std::min(i, kLastEntry - 1), x - i};
+  return TSaturationPoint{true, i, i == kLastEntry ? kLastEntry - 1 : i, x - i};
 }
 
 Extended TSteamTables::Saturation(TColumn column, const TSaturationPoint& t) const {
