@@ -290,10 +290,12 @@ void TFormDDEMain::closeEvent(QCloseEvent* event) {
   QCoreApplication::quit();
 }
 
-// Minimised, the window leaves the task bar and lives in the tray.
+// Minimised, the window leaves the task bar and lives in the tray; on a desktop without a
+// tray it stays minimised in the task bar, where it can be brought back.
 void TFormDDEMain::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+  if (event->type() == QEvent::WindowStateChange && isMinimized() &&
+      QSystemTrayIcon::isSystemTrayAvailable()) {
     QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);
   }
 }
