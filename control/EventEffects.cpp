@@ -20,28 +20,9 @@ void Announce(TPlantState& p, int message) {
   p.Services.Announcer.Announce(message, message);
 }
 
-// Codes base .. base + 3 of a valve positioner: automatic, manual, up, down.
-bool ValveCommand(TRegulator& valve, std::uint16_t code, std::uint16_t base) {
-  switch (code - base) {
-    case 0:
-      valve.SetAuto();
-      return true;
-    case 1:
-      valve.SetManual();
-      return true;
-    case 2:
-      valve.ManualUp();
-      return true;
-    case 3:
-      valve.ManualDown();
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Codes base .. base + 3 of a step control: automatic, manual, up, down.
-bool StepCommand(TStepControl& control, std::uint16_t code, std::uint16_t base) {
+// Codes base .. base + 3 of a valve positioner or a step control: automatic, manual, up, down.
+template <class Control>
+bool ModeCommand(Control& control, std::uint16_t code, std::uint16_t base) {
   switch (code - base) {
     case 0:
       control.SetAuto();
@@ -191,13 +172,13 @@ bool TurbineAndGrid(TPlantState& p, const TEvent& event) {
 
 bool Valves(TPlantState& p, std::uint16_t code) {
   auto& r = p.Regulators;
-  return StepCommand(p.StepControls[0], code, 1030) || StepCommand(p.StepControls[1], code, 1040) ||
-         ValveCommand(r[0], code, 1050) || UpDown(r[7], code, 1054) || UpDown(r[6], code, 1056) ||
-         ValveCommand(r[1], code, 1060) || ValveCommand(r[2], code, 2020) ||
-         ValveCommand(r[3], code, 2030) || ValveCommand(r[5], code, 2040) ||
-         ValveCommand(r[4], code, 2050) || ValveCommand(p.SteamDumpCondRegulator, code, 2060) ||
+  return ModeCommand(p.StepControls[0], code, 1030) || ModeCommand(p.StepControls[1], code, 1040) ||
+         ModeCommand(r[0], code, 1050) || UpDown(r[7], code, 1054) || UpDown(r[6], code, 1056) ||
+         ModeCommand(r[1], code, 1060) || ModeCommand(r[2], code, 2020) ||
+         ModeCommand(r[3], code, 2030) || ModeCommand(r[5], code, 2040) ||
+         ModeCommand(r[4], code, 2050) || ModeCommand(p.SteamDumpCondRegulator, code, 2060) ||
          UpDown(r[12], code, 2080) || UpDown(r[13], code, 2090) || UpDown(r[14], code, 2100) ||
-         ValveCommand(r[15], code, 2130);
+         ModeCommand(r[15], code, 2130);
 }
 
 bool Pumps(TPlantState& p, std::uint16_t code) {
