@@ -5,6 +5,7 @@ the start-up guards, the single instance, and a whole run driven over DDE.
 """
 
 import os
+import signal
 import subprocess
 import tempfile
 import time
@@ -67,6 +68,19 @@ class StartUpTest(ServerTestCase):
         self.assertIsNone(first.poll())
         with vormel_dde.connect(dde_dir=self.dde_dir) as conv:
             self.assertEqual(vormel_dde.lines(conv.request(COMMAND_ITEM))[0].count(":"), 2)
+
+
+class CloseTest(ServerTestCase):
+    # SIGTERM and SIGINT shall close the server the way its close command does: exit code 0
+    # and no socket left behind.
+    def test_signals(self):
+        for sig in (signal.SIGTERM, signal.SIGINT):
+            with self.subTest(signal=sig.name):
+                server = self.start("[]")
+                self.wait_for_socket()
+                server.send_signal(sig)
+                self.assertEqual(server.wait(TIMEOUT), 0)
+                self.assertFalse(os.path.exists(self.socket))
 
 
 class RunTest(ServerTestCase):
