@@ -19,14 +19,14 @@ void OnSignal(int) {
 
 }  // namespace
 
-TSignalClose::TSignalClose(QWidget& window) {
+TSignalClose::TSignalClose() {
   if (pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   FNotifier = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
-  connect(FNotifier, &QSocketNotifier::activated, &window, [&window] {
+  connect(FNotifier, &QSocketNotifier::activated, this, [this] {
     char byte = 0;
     while (read(gPipe[0], &byte, 1) > 0) {
     }
-    window.close();
+    if (FWindow) FWindow->close();
   });
   struct sigaction action {};
   action.sa_handler = OnSignal;

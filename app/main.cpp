@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
 
   ChooseOffscreenWithoutDisplay();
   QApplication application(argc, argv);
+  TSignalClose closeOnSignal;
   TDdeServer dde(ServiceName(executable));
   dde.SetErrorLog([&logs](const std::string& line) { logs.WriteErrorLog(line); });
   if (const auto why = dde.Register()) return Fail(logs, *why);
@@ -68,6 +69,6 @@ int main(int argc, char** argv) {
   TCalcExceptionReporter faults(logs, announcer);
   TSimServices services{logs, announcer, faults, SystemClock()};
   TFormDDEMain form({controlIntf, services, dde, debug, ShortVersionText(executable)});
-  TSignalClose closeOnSignal(form);
+  closeOnSignal.Closes(form);
   return application.exec();
 }
