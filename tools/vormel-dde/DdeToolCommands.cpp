@@ -91,15 +91,17 @@ int TDdeTool::Advise() {
 
 int TDdeTool::Monitor() {
   TMonitorView view(FArgs.Service);
-  for (const QString& item : TMonitorView::Items()) {
-    const TDdeReply reply = FClient.Advise(item);
-    if (!reply.Ok()) return Refused(reply);
-  }
-  // The links only bring what is set from now on; the current texts fill the view meanwhile.
+  // The current texts fill the view until the first publication; the links bring what is set
+  // from then on. Reading first keeps a publication that comes meanwhile from mixing with
+  // them: it arrives whole through the links.
   for (const QString& item : TMonitorView::Items()) {
     const TDdeReply reply = FClient.Request(item);
     if (!reply.Ok()) return Refused(reply);
     view.Apply(item, reply.Data());
+  }
+  for (const QString& item : TMonitorView::Items()) {
+    const TDdeReply reply = FClient.Advise(item);
+    if (!reply.Ok()) return Refused(reply);
   }
   if (FTerminal) Show(view);
 
