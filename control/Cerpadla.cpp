@@ -10,6 +10,7 @@ void TCerpadla::Init(std::uint8_t running, std::uint8_t nominal, std::uint8_t co
   Nominal = nominal;
   Count = count;
   RunTime = runTime;
+  Share = Div(1, nominal);
   Pumps.assign(count, TPump{});
   for (std::uint8_t i = 0; i < running && i < count; ++i)
     Pumps[i].State = psRunning;
@@ -45,32 +46,25 @@ void TCerpadla::Stop(bool all, Extended simTime) {
 }
 
 Extended TCerpadla::Fraction(Extended simTime) {
-  if (Pumps.empty()) return 0;             // a group not yet given its pumps
-  const Extended share = Div(1, Nominal);  // of full flow, per pump at full speed
   Extended sum = 0;
   for (TPump& pump : Pumps) {
-    const Extended elapsed = simTime - pump.ChangeTime;
-    switch (pump.State) {
-      case psRunning:
-        sum += share;
-        break;
-      case psStarting:
-        if (elapsed <= RunTime) {
-          sum += Div(Sqrt(Div(elapsed, RunTime)), Nominal);
-        } else {
-          pump.State = psRunning;
-          sum += share;
-        }
-        break;
-      case psStopping:
-        if (elapsed <= RunTime) {
-          sum += Div(1 - Sqrt(Div(elapsed, RunTime)), Nominal);
-        } else {
-          pump.State = psStopped;
-        }
-        break;
-      default:
-        break;
+    if (pump.State == psRunning) {
+      sum += Share;
+      continue;
+    }
+    if (pump.State == psStopped) continue;
+    const Extended elapsed = simTime - pump.ChangeTime;  // into the run-up or run-down
+    if (pump.State == psStarting) {
+      if (elapsed <= RunTime) {
+        sum += Div(Sqrt(Div(elapsed, RunTime)), Nominal);
+      } else {
+        pump.State = psRunning;
+        sum += Share;
+      }
+    } else if (elapsed <= RunTime) {
+      sum += Div(1 - Sqrt(Div(elapsed, RunTime)), Nominal);
+    } else {
+      pump.State = psStopped;
     }
   }
   return sum;

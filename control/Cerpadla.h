@@ -34,6 +34,7 @@ class TCerpadla {
   std::uint8_t Nominal = 0;  // pumps that together give full flow
   std::uint8_t Count = 0;    // pumps in the group
   Extended RunTime = 0;      // s, run-up and run-down time
+  Extended Share = 0;        // 1 / Nominal: the fraction one pump at full speed gives
   std::vector<TPump> Pumps;
 };
 

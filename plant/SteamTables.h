@@ -3,7 +3,10 @@
 // interpolation in small constant tables.
 #pragma once
 
+#include <cmath>
+
 #include "core/Types.h"
+#include "plant/SaturationTable.h"
 #include "support/CalcFaultReporter.h"
 
 namespace vormel {
@@ -38,7 +41,18 @@ class TSteamTables {
   Extended C2Syt(Extended T) const { return C2Syt(At(T)); }    // J/(kg K), saturated vapour
 
   // The same at a temperature already placed on the line.
-  static TSaturationPoint At(Extended T);
+  static TSaturationPoint At(Extended T) {
+    using saturation::kLastEntry;
+    // Truncating a non-finite value is the invalid operation the FPU traps; each function
+    // reports it under its own name.
+    if (!std::isfinite(T)) return TSaturationPoint{false};
+    const Extended x = T / 10;
+    // Entry i = trunc(T/10), held inside the table: below 0 degC entry 0 with a negative
+    // fraction, from 370 degC on the last entry with the slope of the last segment, so that
+    // 370 degC gives the last entry exactly.
+    const int i = x >= kLastEntry ? kLastEntry : x < 1 ? 0 : static_cast<int>(x);
+    return TSaturationPoint{true, i, i == kLastEntry ? kLastEntry - 1 : i, x - i};
+  }
   Extended PSyt(const TSaturationPoint& t) const { return Saturation(kPSyt, t); }
   Extended H1Syt(const TSaturationPoint& t) const { return Saturation(kH1Syt, t); }
   Extended H2Syt(const TSaturationPoint& t) const { return Saturation(kH2Syt, t); }
@@ -65,7 +79,16 @@ class TSteamTables {
  private:
   // Columns of the saturation table.
   enum TColumn : int { kPSyt, kH1Syt, kH2Syt, kRSyt, kS2Syt, kRO1Syt, kRO2Syt, kC1Syt, kC2Syt };
-  Extended Saturation(TColumn column, const TSaturationPoint& t) const;
+  Extended Saturation(TColumn column, const TSaturationPoint& t) const {
+    if (!t.Finite) {
+      ReportSaturationFault(column);
+      return 0;  // what a function returns after a reported fault
+    }
+    return (saturation::kSaturation[t.Entry][column] +
+            t.Fraction * saturation::kSaturationSteps[t.Segment][column]) *
+           saturation::kScale[column];
+  }
+  void ReportSaturationFault(TColumn column) const;
 
   TCalcFaultReporter& FFaults;
 };
