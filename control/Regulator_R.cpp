@@ -40,16 +40,15 @@ std::int32_t TRegulator_R::GetGroupPosition(std::uint8_t id) const {
   return 0;
 }
 
-bool TRegulator_R::WithdrawOne(const TWithdrawClock& clock) {
-  if (clock.SimTime < clock.LastActionTime + kWithdrawBlockTime) return false;
+void TRegulator_R::Withdraw(const TWithdrawClock& clock) {
+  if (clock.SimTime < clock.LastActionTime + kWithdrawBlockTime) return;
   for (TRodGroup& group : Groups) {
     if (group.Position + kRodMove <= group.PosMax) {
       group.Position += kRodMove;
       CurrentGroup = group.Id;
-      return true;
+      return;
     }
   }
-  return false;
 }
 
 bool TRegulator_R::InsertOne() {
@@ -61,10 +60,6 @@ bool TRegulator_R::InsertOne() {
     }
   }
   return false;
-}
-
-void TRegulator_R::Withdraw(const TWithdrawClock& clock) {
-  WithdrawOne(clock);
 }
 
 void TRegulator_R::Insert() {

@@ -68,7 +68,6 @@ class TRegulator_R {
 
  private:
   // Moves one group; false when none could move.
-  bool WithdrawOne(const TWithdrawClock& clock);
   bool InsertOne();
   // Repeats Insert until group id is fully in, at least once; false when nothing moved.
   bool InsertUntilIn(std::uint8_t id);

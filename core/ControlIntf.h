@@ -27,7 +27,6 @@ class TControlIntf : public TLumSyncObj {
 
   void PostServerMessage(const std::string& text, std::int32_t msgId, std::int32_t soundId);
   std::unique_ptr<TSrvMsgRec> PopServerMessage();
-  std::int32_t ServerMessageCount() const;
 
   // Rod group positions by group number 1..5; any other number reads 0 and stores nothing.
   std::int32_t GetRodGroupPosition(std::uint8_t index) const;

@@ -42,7 +42,7 @@ TSteamTables::TSteamTables(TCalcFaultReporter& faults) : FFaults(faults) {}
 void TSteamTables::ReportSaturationFault(TColumn column) const {
   // Only a non-finite temperature can fail: the operation the FPU traps is reported under
   // the function's name.
-  RunGuarded(FFaults, kSaturationNames[column], [] { throw EInvalidOp(); });
+  FFaults.ReportCalcException(EInvalidOp().what(), kSaturationNames[column]);
 }
 
 namespace {
