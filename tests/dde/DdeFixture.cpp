@@ -5,23 +5,13 @@
 #include <QThread>
 #include <stdexcept>
 
+#include "tests/dde/StandInCommand.h"
+
 namespace vormel {
 namespace {
 
 constexpr int kEventuallyMs = 5000;
 constexpr unsigned long kEventuallyStepMs = 5;
-
-// The command item's refusal: "CMD" + a number is a command, other digits are not a number.
-std::optional<std::string> TakeCommand(TDdeItem& item) {
-  const std::string text = item.Text();
-  item.SetText("");
-  if (text.rfind("CMD", 0) != 0) return std::nullopt;
-  const std::string digits = text.substr(3, 5);
-  bool number = false;
-  QString::fromStdString(digits).toInt(&number);
-  if (!number) return "'" + digits + "' is not a valid integer value";
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -43,7 +33,7 @@ void DdeFixture::StartServer() {
     FTopic->AddItem(kCommandItem.toStdString(), "COMMAND10010")
         .SetPokeHandler([this](TDdeItem& item) {
           FPokes.push_back(item.Lines());
-          return TakeCommand(item);
+          return test::TakeStandInCommand(item).Refusal;
         });
     for (const std::string& name : kPublishedItems)
       FTopic->AddItem(name);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dde/DdeServer.h"
+#include "tests/dde/StandInCommand.h"
 
 namespace vormel {
 namespace {
@@ -47,13 +48,9 @@ class TTestService {
 
  private:
   std::optional<std::string> TakeCommand(TDdeItem& item) {
-    const std::string text = item.Text();
-    item.SetText("");
-    if (text.rfind("CMD", 0) != 0) return std::nullopt;
-    const std::string digits = text.substr(3, 5);
-    bool number = false;
-    const int command = QString::fromStdString(digits).toInt(&number);
-    if (!number) return "'" + digits + "' is not a valid integer value";
+    const test::TStandInCommand taken = test::TakeStandInCommand(item);
+    if (!taken.Command) return taken.Refusal;
+    const int command = *taken.Command;
     if (command == 10010) FTimer.start();
     if (command == 10011) FTimer.stop();
     // Ending a little later lets the poke's ack reach the client first.
