@@ -9,18 +9,14 @@
 #include "control/UnitRegulator.h"
 #include "plant/InitialState.h"
 #include "plant/PlantState.h"
-#include "tests/fakes/Fakes.h"
+#include "tests/fakes/InitialPlant.h"
 
 namespace vormel {
 namespace {
 
 // A plant in its initial state 100 s into a run, delivering power to the grid.
-struct Plant {
-  Plant() {
-    InitPlant(P);
-    P.SimTime = 100;
-    P.PowerElNet = 9e8L;
-  }
+struct Plant : test::InitialPlant {
+  Plant() : InitialPlant(100) { P.PowerElNet = 9e8L; }
 
   // Message numbers announced, in order, whichever way.
   std::vector<int> Numbers() const {
@@ -35,9 +31,6 @@ struct Plant {
       n += m == number;
     return n;
   }
-
-  test::FakeServices Fake;
-  TPlantState P{Fake.Services};
 };
 
 // Message n's text with its placeholder replaced by the argument as it shall be printed.

@@ -7,7 +7,7 @@
 #include "control/LimitSystem.h"
 #include "plant/InitialState.h"
 #include "plant/PlantState.h"
-#include "tests/fakes/Fakes.h"
+#include "tests/fakes/InitialPlant.h"
 
 namespace vormel {
 namespace {
@@ -15,13 +15,8 @@ namespace {
 constexpr Extended kStart = 100;  // s into the run
 
 // A plant in its initial state 100 s into a run, with its own recorders.
-struct Plant {
-  Plant() {
-    InitPlant(P);
-    P.SimTime = kStart;
-  }
-  test::FakeServices Fake;
-  TPlantState P{Fake.Services};
+struct Plant : test::InitialPlant {
+  Plant() : InitialPlant(kStart) {}
 };
 
 class LimitSystemTest : public ::testing::Test, protected Plant {

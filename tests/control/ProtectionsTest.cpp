@@ -7,17 +7,14 @@
 #include "control/OchranyTG.h"
 #include "plant/InitialState.h"
 #include "plant/PlantState.h"
-#include "tests/fakes/Fakes.h"
+#include "tests/fakes/InitialPlant.h"
 
 namespace vormel {
 namespace {
 
 // A plant in its initial state (turbine running, breaker closed) 100 s into a run.
-struct Plant {
-  Plant() {
-    InitPlant(P);
-    P.SimTime = 100;
-  }
+struct Plant : test::InitialPlant {
+  Plant() : InitialPlant(100) {}
 
   // The second's work up to the drain, in the cycle's order: limitation causes and groups,
   // protections, limitation action, trip.
@@ -52,9 +49,6 @@ struct Plant {
     }
     return found;
   }
-
-  test::FakeServices Fake;
-  TPlantState P{Fake.Services};
 };
 
 using Events = std::vector<std::pair<int, int>>;
