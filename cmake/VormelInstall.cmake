@@ -98,6 +98,7 @@ install(FILES ${VORMEL_ICON} DESTINATION share/icons/hicolor/64x64/apps)
 
 # The Debian package: cpack -G DEB in the build folder makes vormel_<version>_<arch>.deb.
 set(CPACK_PACKAGE_NAME vormel)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Vormel")
 set(CPACK_PACKAGE_CONTACT "Vormel developers <vormel@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "training simulator server of a pressurised-water reactor unit")
