@@ -20,12 +20,13 @@ set(VORMEL_PROGRAMS
   "VormelDDEServer|the computing server of the Vormel training simulator"
   "vormel-sim|run a scenario of the Vormel simulator headless and write its trajectory"
   "vormel-dde|command-line client of the Vormel simulator's DDE service")
+# The desktop menu's launcher of the panel (tested also while there is no panel).
+configure_file(resources/desktop/vormel-panel.in ${CMAKE_BINARY_DIR}/desktop/vormel-panel
+  @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+  WORLD_READ WORLD_EXECUTE)
 if(TARGET vormel-web)
   list(APPEND VORMEL_PROGRAMS "vormel-web|browser operator panel of the Vormel simulator")
   # The desktop menu opens the panel in the browser.
-  configure_file(resources/desktop/vormel-panel.in ${CMAKE_BINARY_DIR}/desktop/vormel-panel
-    @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-    WORLD_READ WORLD_EXECUTE)
   install(PROGRAMS ${CMAKE_BINARY_DIR}/desktop/vormel-panel DESTINATION bin)
   set(VORMEL_DESKTOP_EXEC "vormel-panel")
 else()
