@@ -62,10 +62,11 @@ if(HELP2MAN AND TARGET vormel-web)
   set(page ${CMAKE_BINARY_DIR}/man/vormel-panel.1)
   add_custom_command(
     OUTPUT ${page}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
     COMMAND ${HELP2MAN} --no-info --section=1 --source=Vormel
             "--name=open the Vormel simulator's operator panel in the browser"
             --output=${page} ${CMAKE_BINARY_DIR}/desktop/vormel-panel
-    DEPENDS ${CMAKE_BINARY_DIR}/desktop/vormel-panel ${VORMEL_MAN_PAGES}
+    DEPENDS ${CMAKE_BINARY_DIR}/desktop/vormel-panel
     COMMENT "Making the manual page of vormel-panel"
     VERBATIM)
   list(APPEND VORMEL_MAN_PAGES ${page})
