@@ -35,41 +35,38 @@ else()
   set(VORMEL_DESKTOP_EXEC "VormelDDEServer \"[]\" /debug")
 endif()
 
+# A manual page per program, made by help2man from the program's own --help and --version.
 set(VORMEL_MAN_PAGES)
 find_program(HELP2MAN help2man)
 if(NOT HELP2MAN)
   message(STATUS "help2man not found: the manual pages are not made")
 endif()
+function(vormel_man_page name description executable)
+  if(NOT HELP2MAN)
+    return()
+  endif()
+  set(page ${CMAKE_BINARY_DIR}/man/${name}.1)
+  add_custom_command(
+    OUTPUT ${page}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${HELP2MAN} --no-info --section=1 --source=Vormel "--name=${description}"
+            --output=${page} ${executable}
+    DEPENDS ${executable}
+    COMMENT "Making the manual page of ${name}"
+    VERBATIM)
+  set(VORMEL_MAN_PAGES ${VORMEL_MAN_PAGES} ${page} PARENT_SCOPE)
+endfunction()
+
 foreach(entry IN LISTS VORMEL_PROGRAMS)
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 program)
   list(GET entry 1 description)
   install(TARGETS ${program} RUNTIME DESTINATION bin)
-  if(HELP2MAN)
-    set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
-    add_custom_command(
-      OUTPUT ${page}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-      COMMAND ${HELP2MAN} --no-info --section=1 --source=Vormel
-              "--name=${description}" --output=${page} $<TARGET_FILE:${program}>
-      DEPENDS ${program}
-      COMMENT "Making the manual page of ${program}"
-      VERBATIM)
-    list(APPEND VORMEL_MAN_PAGES ${page})
-  endif()
+  vormel_man_page(${program} "${description}" $<TARGET_FILE:${program}>)
 endforeach()
-if(HELP2MAN AND TARGET vormel-web)
-  set(page ${CMAKE_BINARY_DIR}/man/vormel-panel.1)
-  add_custom_command(
-    OUTPUT ${page}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND ${HELP2MAN} --no-info --section=1 --source=Vormel
-            "--name=open the Vormel simulator's operator panel in the browser"
-            --output=${page} ${CMAKE_BINARY_DIR}/desktop/vormel-panel
-    DEPENDS ${CMAKE_BINARY_DIR}/desktop/vormel-panel
-    COMMENT "Making the manual page of vormel-panel"
-    VERBATIM)
-  list(APPEND VORMEL_MAN_PAGES ${page})
+if(TARGET vormel-web)
+  vormel_man_page(vormel-panel "open the Vormel simulator's operator panel in the browser"
+    ${CMAKE_BINARY_DIR}/desktop/vormel-panel)
 endif()
 if(VORMEL_MAN_PAGES)
   add_custom_target(manpages ALL DEPENDS ${VORMEL_MAN_PAGES})
@@ -113,8 +110,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3, xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "espeak-ng")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3")
+if(TARGET vormel-web)
+  string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", xdg-utils")  # vormel-panel opens the browser
+endif()
 # The Python module is compiled and cleaned the way Debian's own Python packages do it.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${PROJECT_SOURCE_DIR}/resources/debian/postinst ${PROJECT_SOURCE_DIR}/resources/debian/prerm)
