@@ -2,6 +2,8 @@
 // as its first argument ("/debug" as the second makes the tray menu usable); started any
 // other way, or while a server window exists, it ends at once without a word. Only "--help"
 // and "--version" as the first argument print and end, before anything else is done.
+#include <unistd.h>
+
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -82,8 +84,11 @@ void ChooseOffscreenWithoutDisplay() {
   }
 }
 
-std::string LogFolderOf(const TLogFiles& logs) {
-  return std::filesystem::path(logs.LogFileName).parent_path().string();
+// Where the log files are, and whether they can be written there at all.
+std::string LogFolderNote(const TLogFiles& logs) {
+  const std::string folder = std::filesystem::path(logs.LogFileName).parent_path().string();
+  const bool writable = ::access(folder.c_str(), W_OK) == 0;
+  return "log files in " + folder + (writable ? "" : " (not writable: nothing is logged)");
 }
 
 int Fail(TLogSink& log, const std::string& why) {
@@ -124,7 +129,7 @@ int main(int argc, char** argv) {
   TSimServices services{logs, announcer, faults, SystemClock()};
   TFormDDEMain form({controlIntf, services, dde, debug, ShortVersionText(executable)});
   closeOnSignal.Closes(form);
-  const std::string logsAt = "log files in " + LogFolderOf(logs);
+  const std::string logsAt = LogFolderNote(logs);
   std::fprintf(stderr, "VormelDDEServer: %s\n", logsAt.c_str());
   form.AppendMemoLine(logsAt);
   return application.exec();
