@@ -255,8 +255,14 @@ void TPanelGateway::CloseStartedServer(int timeoutMs) {
 }
 
 void TPanelGateway::TakePublication(const QJsonObject& values, const QList<QJsonObject>& messages) {
-  for (auto value = values.begin(); value != values.end(); ++value)
+  // The server republishes unchanged texts many times a second: only changes go on.
+  QJsonObject changed;
+  for (auto value = values.begin(); value != values.end(); ++value) {
+    auto known = FValues.find(value.key());
+    if (known != FValues.end() && *known == value.value()) continue;
     FValues.insert(value.key(), value.value());
+    changed.insert(value.key(), value.value());
+  }
   for (QJsonObject message : messages) {
     // The simulated time the gateway knows when the message comes.
     message.insert(QLatin1String("type"), QLatin1String("message"));

@@ -47,8 +47,11 @@ export class Alarms extends EventTarget {
     const columns = compact ? ['colSim', 'colPriority', 'colText', 'colState'] : ['colSim', 'colWall', 'colNumber', 'colText', 'colPriority', 'colState'];
     for (const key of columns) {
       const th = document.createElement('th');
-      th.textContent = t(key);
-      th.dataset.i18n = key;
+      // The strip's narrow columns carry a sign; screen readers get the word.
+      const sign = compact && { colPriority: 'P', colState: '✓' }[key];
+      th.textContent = sign || t(key);
+      if (sign) th.setAttribute('aria-label', t(key));
+      else th.dataset.i18n = key;
       head.append(th);
     }
     const body = table.createTBody();

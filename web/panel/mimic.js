@@ -170,8 +170,8 @@ export function mimic(svg, store, schema, openFaceplate) {
   value(420, 142, 'HotLegTemp', pick({ cs: 'horká', en: 'hot', de: 'heiß' }));
   value(420, 322, 'ColdLegTemp', pick({ cs: 'studená', en: 'cold', de: 'kalt' }));
   value(420, 350, 'PrutokPO', 'G');
-  pumps('rcp', 310, 330);
-  caption(296, 312, pick({ cs: 'HCČ', en: 'MCP', de: 'HKP' }));
+  pumps('rcp', 262, 330);
+  caption(262, 312, pick({ cs: 'HCČ', en: 'MCP', de: 'HKP' }), 'middle');
 
   // Make-up and boron under the loop.
   pipe('230,330 230,428 250,428', true);

@@ -27,6 +27,8 @@ const modeRefusal = 907;
 // How long the panel's script takes per state frame, for the benchmark.
 const stats = { frames: 0, totalMs: 0, maxMs: 0 };
 window.vormelStats = stats;
+// The connection, for measurements from outside the page.
+window.vormelConnection = connection;
 
 setLanguage(language());
 $('language').value = language();
@@ -121,7 +123,10 @@ async function topCommand(code, label) {
 
 function topBar() {
   const others = (line) => store.nameOf('ItemBlockOthers', line);
-  store.watch('StateText', (s) => { $('run-state').textContent = s ? t(s) : '—'; });
+  store.watch('StateText', (s) => {
+    $('run-state').textContent = s ? t(s) : '—';
+    $('run-state').dataset.state = s ?? '';
+  });
   store.watch(store.nameOf('CalculateTime', 1), (v) => { $('sim-time').textContent = v ?? ''; });
   store.watch(store.nameOf('RealTime', 1), (v) => { $('real-time').textContent = v ?? ''; });
   store.watch(others(2), (v) => { $('speed').textContent = v ?? ''; });
