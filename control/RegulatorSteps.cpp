@@ -7,13 +7,7 @@
 namespace vormel {
 namespace {
 
-// Pressure thresholds by present step, Pa; 0 where the step has none.
-constexpr Extended kHeaterOn[6] = {0, 15.54e6L, 15.40e6L, 15.30e6L, 15.20e6L, 0};  // step up below
-constexpr Extended kHeaterOff[6] = {0,        0,        15.80e6L,
-                                    15.60e6L, 15.50e6L, 15.50e6L};  // step down above
-constexpr Extended kSprayOn[4] = {0, 16.1e6L, 16.3e6L, 0};          // step up above
-constexpr Extended kSprayOff[4] = {0, 0, 16.0e6L, 16.2e6L};         // step down below
-constexpr Extended kLowLevelKO = 4.77L;                             // m: heaters uncovered below it
+constexpr Extended kLowLevelKO = 4.77L;          // m: heaters uncovered below it
 constexpr Extended kSteamPressureBand = 200000;  // Pa around the nominal for turbine Power
 
 }  // namespace

@@ -5,6 +5,7 @@
 // so that a published quantity is written here once. Abbreviations: docs/glossary.md.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -20,7 +21,7 @@ struct TPublishedItem {
   const char* Name;
   const char* Description;
 };
-inline constexpr TPublishedItem kPublishedItems[9] = {
+inline constexpr TPublishedItem kPublishedItemTable[9] = {
     {"ItemBlockPO", "Primary circuit"},
     {"ItemBlockSO", "Secondary circuit"},
     {"ItemBlockTO", "Turbine and cooling water"},
@@ -31,6 +32,13 @@ inline constexpr TPublishedItem kPublishedItems[9] = {
     {"CalcTimeMs", "Simulated time in milliseconds"},
     {"ItemBlockOthers", "Sounds, speed step and program version"},
 };
+// Their names alone.
+inline constexpr std::array<const char*, 9> kPublishedItems = [] {
+  std::array<const char*, 9> names{};
+  for (std::size_t i = 0; i < names.size(); ++i)
+    names[i] = kPublishedItemTable[i].Name;
+  return names;
+}();
 
 // How a line's text is written: a rounded real, a whole number, "true"/"false", a text, a
 // formatted date or time, or a server-message record.
