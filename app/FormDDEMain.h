@@ -14,6 +14,7 @@
 
 #include "core/ControlIntf.h"
 #include "core/SyncDispatcher.h"
+#include "engine/PublishedBlocks.h"
 #include "engine/Simulator.h"
 
 class QMenu;
@@ -40,10 +41,6 @@ struct TServerSetup {
 inline constexpr const char* kTopicName = "VormelDdeServerConv";
 inline constexpr const char* kCommandItemName = "VormelDdeServerCmdItem";
 inline constexpr const char* kCommandItemInitialText = "COMMAND10010";
-// The published items, in the order they are created.
-inline constexpr const char* kPublishedItems[9] = {
-    "ItemBlockPO", "ItemBlockSO", "ItemBlockTO", "ItemBlockControl", "CalculateTime",
-    "RealTime",    "SrvMsg",      "CalcTimeMs",  "ItemBlockOthers"};
 
 class TFormDDEMain final : public QWidget, public TSimulatorHost {
  public:

@@ -5,11 +5,16 @@
 // Each intervention is announced with its numbered message and sound.
 #pragma once
 
+#include <vector>
+
 namespace vormel {
 
 struct TPlantState;
 
 void ModeGuard(TPlantState& p);
 void PlantAutomatics(TPlantState& p);
+
+// The numbers of the messages the automatics announce.
+std::vector<int> AutomaticMessages();
 
 }  // namespace vormel

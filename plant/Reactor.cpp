@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "control/Valves.h"
 #include "core/CheckedMath.h"
 #include "plant/PlantConstants.h"
 #include "plant/PrimaryLoop.h"
@@ -76,8 +77,8 @@ Extended RodReactivity(const TPlantState& p) {
 
 void Reaktivita(TPlantState& p) {
   const Extended dt = p.TimeStep;
-  const Extended a7 = p.Regulators[7].GetPosition();  // boric acid valve
-  const Extended a6 = p.Regulators[6].GetPosition();  // clean water valve
+  const Extended a7 = p.Regulators[vlBoricAcid].GetPosition();        // boric acid valve
+  const Extended a6 = p.Regulators[vlCleanCondensate].GetPosition();  // clean water valve
   p.BoricAcidConcMakeup = a7 + a6 > 0 ? kMakeupConcentrate * a7 / (a7 + a6) : 0;
   p.BoricAcidMass += dt * (p.MakeupFlow * p.BoricAcidConcMakeup -
                            (p.LetdownFlow + kPermanentOutflow + p.LeakFlowPO) * p.BoricAcidConc);

@@ -17,6 +17,7 @@
 #include "support/Version.h"
 #include "support/WavePlayer.h"
 #include "tools/vormel-sim/ScenarioRunner.h"
+#include "tools/vormel-sim/Schema.h"
 
 namespace {
 
@@ -25,11 +26,14 @@ using namespace vormel;
 constexpr const char* kUsage =
     "usage: vormel-sim [--seconds N] [--script FILE] [--csv FILE|-] [--messages FILE|-] "
     "[--every K]\n"
+    "       vormel-sim --schema\n"
     "  --seconds N       stop after the first simulated second at or after N s (default 60)\n"
     "  --script FILE     timed operator commands: \"<seconds> <command-number>\" per line\n"
     "  --csv FILE|-      the trajectory, one row per simulated second (default: standard output)\n"
     "  --messages FILE|- the server messages (default: not written)\n"
-    "  --every K         write only every K-th row; the first and the last always (default 1)\n";
+    "  --every K         write only every K-th row; the first and the last always (default 1)\n"
+    "  --schema          write the published items, commands, messages, bands and limits as\n"
+    "                    JSON to standard output, and simulate nothing\n";
 
 // The system clock without its sleeps: the run goes as fast as it can be computed.
 class TUnpacedClock final : public TClock {
@@ -45,6 +49,7 @@ struct TArguments {
   std::string Csv = "-";
   std::string Messages;
   int Every = 1;
+  bool Schema = false;
 };
 
 class EUsage : public std::runtime_error {
@@ -81,6 +86,11 @@ TArguments ParseArguments(int argc, char** argv) {
       std::exit(0);
     }
     if (option.rfind("--", 0) != 0) throw EUsage("unexpected argument \"" + option + "\"");
+    if (option == "--schema") {
+      if (argc != 2) throw EUsage("--schema takes no other option");
+      args.Schema = true;
+      continue;
+    }
     if (option != "--seconds" && option != "--script" && option != "--csv" &&
         option != "--messages" && option != "--every") {
       throw EUsage("unknown option " + option);
@@ -117,6 +127,14 @@ int main(int argc, char** argv) {
   std::unique_ptr<std::ofstream> csvFile, messagesFile;
   try {
     args = ParseArguments(argc, argv);
+    if (args.Schema) {
+      WriteSchema(std::cout);
+      if (!std::cout.flush()) {
+        std::fprintf(stderr, "vormel-sim: writing the output failed\n");
+        return 1;
+      }
+      return 0;
+    }
     scenario.Seconds = args.Seconds;
     scenario.Every = args.Every;
     if (!args.Script.empty()) {
