@@ -46,6 +46,8 @@ void TBrowserSession::Send(const QJsonObject& frame) {
 void TBrowserSession::AddState(const QJsonObject& values) {
   for (auto value = values.begin(); value != values.end(); ++value)
     FState.insert(value.key(), value.value());
+  if (FState.isEmpty() && (!FSinceState.isValid() || FSinceState.elapsed() >= kHeartbeatMs))
+    FHeartbeat = true;
   if (!FStateTimer.isActive()) Flush();
 }
 
@@ -62,7 +64,7 @@ void TBrowserSession::Flush() {
     FSocket->sendTextMessage(QString::fromUtf8(FWaiting.front()));
     FWaiting.pop_front();
   }
-  if (FState.isEmpty() || FStateTimer.isActive()) return;
+  if ((FState.isEmpty() && !FHeartbeat) || FStateTimer.isActive()) return;
   const qint64 since = FSinceState.isValid() ? FSinceState.elapsed() : kStateIntervalMs;
   if (since < kStateIntervalMs || SocketFull() || !FWaiting.empty()) {
     // A slow browser gets the latest values once it has caught up, never a backlog.
@@ -71,6 +73,7 @@ void TBrowserSession::Flush() {
   }
   FSocket->sendTextMessage(QString::fromUtf8(Encode({{"type", "state"}, {"values", FState}})));
   FState = {};
+  FHeartbeat = false;
   FSinceState.start();
 }
 

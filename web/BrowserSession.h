@@ -22,6 +22,9 @@ class TBrowserSession final : public QObject {
 
  public:
   static constexpr int kStateIntervalMs = 100;
+  // While the server publishes without a change, an empty state frame this often tells the
+  // browser that its values are still current.
+  static constexpr int kHeartbeatMs = 1000;
   static constexpr qint64 kMaxFrameBytes = 64 * 1024;
   static constexpr int kMaxCommandsPerSecond = 50;
   static constexpr qsizetype kMaxWaitingFrames = 1000;
@@ -35,7 +38,8 @@ class TBrowserSession final : public QObject {
 
   // A frame that must arrive (schema, server state, replies, messages), in order.
   void Send(const QJsonObject& frame);
-  // Values that changed: sent within kStateIntervalMs, merged with any not yet sent.
+  // Values that changed at a publication (none when nothing did): sent within
+  // kStateIntervalMs, merged with any not yet sent.
   void AddState(const QJsonObject& values);
   // Answers a command or a start request; an empty refusal is an ack.
   void Reply(const QJsonValue& id, const QString& refusal);
@@ -57,6 +61,7 @@ class TBrowserSession final : public QObject {
   const TRole FRole;
   std::deque<QByteArray> FWaiting;  // frames that must arrive, not yet handed to the socket
   QJsonObject FState;               // values not yet sent
+  bool FHeartbeat = false;          // an empty state frame is due
   QTimer FStateTimer;
   QElapsedTimer FSinceState;
   std::deque<qint64> FCommandTimes;  // ms of the commands of the last second

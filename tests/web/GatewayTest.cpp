@@ -243,7 +243,7 @@ TEST_F(GatewayTest, ClosesOnlyTheSocketThatMisbehaves) {
        "malformed frame: not a JSON object"},
       {"oversized",
        [](TBrowser& b) {
-         b.Send({{"type", "command"}, {"code", 10014}, {"pad", QString(70 * 1024, 'x')}});
+         b.Send({{"type", "command"}, {"code", 10011}, {"pad", QString(70 * 1024, 'x')}});
        },
        ""},
       {"flood",
@@ -266,9 +266,10 @@ TEST_F(GatewayTest, ClosesOnlyTheSocketThatMisbehaves) {
   }
   EXPECT_TRUE(Pokes.empty());
   EXPECT_EQ(bystander->Socket.state(), QAbstractSocket::ConnectedState);
-  bystander->Send({{"type", "command"}, {"code", 10014}, {"id", 1}});
+  bystander->Send({{"type", "command"}, {"code", 10011}, {"id", 1}});
   ASSERT_TRUE(Eventually([&] { return bystander->Reply(1).has_value(); }));
   EXPECT_EQ((*bystander->Reply(1))["type"].toString(), "ack");
+  EXPECT_EQ(Pokes, std::vector<std::string>{"CMD10011"});
 }
 
 // Every operator message of a burst reaches the browser once and in order, while the state

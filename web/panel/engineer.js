@@ -30,7 +30,7 @@ export function engineerTable(container, store, schema) {
       cell(line.description ?? '');
       if (line.type === 'message') continue;
       // The table is long: its cells are written only while it is shown.
-      store.watch(line.name, (v) => { if (container.offsetParent !== null) value.textContent = formatValue(line, v); });
+      store.watch(line.name, (v) => { if (!container.hidden) value.textContent = formatValue(line, v); });
       value.dataset.name = line.name;
       value.dataset.item = item.item;
     }

@@ -28,10 +28,10 @@ export function indicators(container, store, schema) {
   const watch = (name, view) => stops.push(store.watch(name, view));
   const svgNs = 'http://www.w3.org/2000/svg';
   for (const quantity of keyQuantities) {
-    const band = schema.bands?.find((b) => b.name === quantity.name);
+    const bands = (schema.bands ?? []).filter((b) => b.name === quantity.name);
     const limits = (schema.limits ?? []).filter((l) => l.name === quantity.name);
-    const min = Math.min(quantity.min, ...limits.map((l) => l.threshold), band?.low ?? Infinity);
-    const max = Math.max(quantity.max, ...limits.map((l) => l.threshold), band?.high ?? -Infinity);
+    const min = Math.min(quantity.min, ...limits.map((l) => l.threshold), ...bands.map((b) => b.low));
+    const max = Math.max(quantity.max, ...limits.map((l) => l.threshold), ...bands.map((b) => b.high));
     const x = (v) => Math.max(0, Math.min(200, ((v - min) / (max - min)) * 200));
 
     const row = document.createElement('div');
@@ -50,7 +50,7 @@ export function indicators(container, store, schema) {
       return el;
     };
     shape('rect', { class: 'track', x: 0, y: 2, width: 200, height: 10 });
-    if (band) shape('rect', { class: 'band', x: x(band.low), y: 2, width: Math.max(1, x(band.high) - x(band.low)), height: 10 });
+    for (const band of bands) shape('rect', { class: 'band', x: x(band.low), y: 2, width: Math.max(1, x(band.high) - x(band.low)), height: 10 });
     for (const limit of limits) shape('line', { class: 'limit', x1: x(limit.threshold), x2: x(limit.threshold), y1: 0, y2: 14 });
     const pointer = shape('rect', { class: 'pointer', x: 0, y: 0, width: 3, height: 14 });
     const value = document.createElement('output');

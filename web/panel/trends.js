@@ -110,7 +110,7 @@ export class Trends {
     this.dirty = false;
     const last = this.time[this.time.length - 1] ?? 0;
     for (const plot of this.plots) {
-      if (!plot.uplot.root.isConnected || plot.uplot.root.offsetParent === null) { this.dirty = true; continue; }
+      if (!plot.uplot.root.isConnected || plot.uplot.root.closest('[hidden]')) { this.dirty = true; continue; }
       plot.uplot.setData(this.data(plot.spec), false);
       if (!plot.zoomed) {
         const span = this.windowMinutes ? this.windowMinutes * 60 : Math.max(60, last - (this.time[0] ?? 0));

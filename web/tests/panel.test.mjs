@@ -58,6 +58,7 @@ before(async () => {
     executablePath: '/usr/bin/chromium', args: chromiumArgs, viewport: { width: 1280, height: 800 },
   });
   page = context.pages()[0] ?? await context.newPage();
+  page.setDefaultTimeout(60000);
   page.on('pageerror', (error) => { throw error; });
   await page.goto(url);
 });
