@@ -65,12 +65,17 @@ void TBrowserSession::Flush() {
     FWaiting.pop_front();
   }
   if ((FState.isEmpty() && !FHeartbeat) || FStateTimer.isActive()) return;
-  const qint64 since = FSinceState.isValid() ? FSinceState.elapsed() : kStateIntervalMs;
-  if (since < kStateIntervalMs || SocketFull() || !FWaiting.empty()) {
-    // A slow browser gets the latest values once it has caught up, never a backlog.
-    FStateTimer.start(static_cast<int>(std::max<qint64>(1, kStateIntervalMs - since)));
+  const qint64 now = FClock.elapsed();
+  while (!FStateTimes.empty() && now - FStateTimes.front() >= 1000)
+    FStateTimes.pop_front();
+  // A slow browser gets the latest values once it has caught up (bytesWritten calls again),
+  // never a backlog.
+  if (SocketFull() || !FWaiting.empty()) return;
+  if (std::ssize(FStateTimes) >= kStatesPerSecond) {
+    FStateTimer.start(static_cast<int>(std::max<qint64>(1, 1000 - (now - FStateTimes.front()))));
     return;
   }
+  FStateTimes.push_back(now);
   FSocket->sendTextMessage(QString::fromUtf8(Encode({{"type", "state"}, {"values", FState}})));
   FState = {};
   FHeartbeat = false;

@@ -1,7 +1,8 @@
 // One browser's WebSocket to the gateway: reads its frames (commands, a start request),
 // refuses what it may not send, and writes the gateway's frames to it within bounds: state
-// frames at most ten a second, coalesced to the latest values; message frames each one, in
-// order, up to a limit for a browser that does not read them.
+// frames at most ten in any second, sent at once while fewer went out in the last second and
+// otherwise coalesced to the latest values; message frames each one, in order, up to a limit
+// for a browser that does not read them.
 #pragma once
 
 #include <QByteArray>
@@ -21,7 +22,7 @@ class TBrowserSession final : public QObject {
   Q_OBJECT
 
  public:
-  static constexpr int kStateIntervalMs = 100;
+  static constexpr int kStatesPerSecond = 10;
   // While the server publishes without a change, an empty state frame this often tells the
   // browser that its values are still current.
   static constexpr int kHeartbeatMs = 1000;
@@ -38,8 +39,8 @@ class TBrowserSession final : public QObject {
 
   // A frame that must arrive (schema, server state, replies, messages), in order.
   void Send(const QJsonObject& frame);
-  // Values that changed at a publication (none when nothing did): sent within
-  // kStateIntervalMs, merged with any not yet sent.
+  // Values that changed at a publication (none when nothing did), merged with any not yet
+  // sent.
   void AddState(const QJsonObject& values);
   // Answers a command or a start request; an empty refusal is an ack.
   void Reply(const QJsonValue& id, const QString& refusal);
@@ -64,6 +65,7 @@ class TBrowserSession final : public QObject {
   bool FHeartbeat = false;          // an empty state frame is due
   QTimer FStateTimer;
   QElapsedTimer FSinceState;
+  std::deque<qint64> FStateTimes;    // ms of the state frames of the last second
   std::deque<qint64> FCommandTimes;  // ms of the commands of the last second
   QElapsedTimer FClock;
   bool FClosing = false;

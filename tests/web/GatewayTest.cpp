@@ -273,7 +273,7 @@ TEST_F(GatewayTest, ClosesOnlyTheSocketThatMisbehaves) {
 }
 
 // Every operator message of a burst reaches the browser once and in order, while the state
-// frames of a thousand publications are coalesced to at most ten a second, the last one
+// frames of a thousand publications are coalesced to at most ten in a second, the last one
 // carrying the latest values.
 TEST_F(GatewayTest, DeliversEveryMessageOnceAndCoalescesTheState) {
   auto browser = Open(OperatorUrl);
@@ -304,7 +304,7 @@ TEST_F(GatewayTest, DeliversEveryMessageOnceAndCoalescesTheState) {
     EXPECT_EQ(messages[i]["text"].toString(), QStringLiteral("burst %1").arg(i + 1));
   }
   const std::size_t states = browser->OfType("state").size() - statesBefore;
-  EXPECT_LE(states, static_cast<std::size_t>(clock.elapsed() / 100 + 2));
+  EXPECT_LE(states, static_cast<std::size_t>(10 * (clock.elapsed() / 1000 + 1)));
   EXPECT_GE(states, 1u);
 }
 

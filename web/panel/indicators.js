@@ -72,9 +72,12 @@ export function indicators(container, store, schema) {
 }
 
 // How far a value is from its thresholds: past one ('alarm'), near one ('warn'), or neither.
+// A value of the other sign than a positive low threshold is not under it: a negative reactor
+// period is falling power, not a short period.
 export function judge(value, limits, near) {
   let result = { level: '', mark: '' };
   for (const limit of limits) {
+    if (limit.direction === 'low' && limit.threshold > 0 && value < 0) continue;
     const high = limit.direction === 'high';
     const beyond = high ? value - limit.threshold : limit.threshold - value;
     const mark = high ? '▲ ' : '▼ ';

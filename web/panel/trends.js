@@ -33,6 +33,7 @@ const seriesLabels = {
 };
 const strokes = ['#1f3f66', '#7a4b12', '#3d6b3d'];
 const dashes = [[], [6, 3], [2, 2]];
+const samples = ['——', '– –', '···']; // the line styles above, in the chart's title
 
 export class Trends {
   constructor(store) {
@@ -74,7 +75,7 @@ export class Trends {
     container.append(title);
     const opts = {
       width, height,
-      legend: { show: true, live: false },
+      legend: { show: false },
       cursor: { drag: { x: true, y: false } },
       scales: { x: { time: false } },
       axes: [
@@ -96,9 +97,14 @@ export class Trends {
 
   retitle(plot) {
     plot.title.textContent = `${pick(plot.spec.title)} (${plot.spec.unit})`;
+    plot.spec.series.forEach((name, i) => {
+      const series = document.createElement('span');
+      series.className = 'series';
+      series.style.color = strokes[i];
+      series.textContent = `${samples[i]} ${pick(seriesLabels[name])}`;
+      plot.title.append(series);
+    });
     plot.uplot.over.setAttribute('aria-label', plot.title.textContent);
-    const legend = plot.uplot.root.querySelectorAll('.u-legend .u-series .u-label');
-    plot.spec.series.forEach((name, i) => { if (legend[i + 1]) legend[i + 1].textContent = pick(seriesLabels[name]); });
   }
 
   data(spec) { return [this.time, ...spec.series.map((name) => this.columns.get(name))]; }
