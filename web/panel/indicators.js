@@ -12,13 +12,13 @@ export const keyQuantities = [
   { name: 'ReactorPower', min: 0, max: 3600, label: n('Výkon reaktoru', 'Reactor power', 'Reaktorleistung') },
   { name: 'PressurePO', min: 12, max: 18, label: n('Tlak PO', 'Primary pressure', 'Primärdruck') },
   { name: 'LevelKO', min: 4, max: 12, label: n('Hladina KO', 'Pressuriser level', 'DH-Füllstand') },
-  { name: 'MeanPrimaryTemp', min: 260, max: 340, label: n('Střední teplota PO', 'Mean primary temp.', 'Mittl. Primärtemp.') },
+  { name: 'MeanPrimaryTemp', min: 260, max: 340, label: n('Stř. teplota PO', 'Mean prim. temp.', 'Mittl. Primärtemp.') },
   { name: 'HotLegTemp', min: 260, max: 350, label: n('Horká větev', 'Hot leg', 'Heißer Strang') },
   { name: 'LevelPG', min: 0, max: 4, label: n('Hladina PG', 'Steam gen. level', 'DE-Füllstand') },
   { name: 'PressureHPK', min: 3, max: 9, label: n('Tlak páry HPK', 'Steam pressure', 'Frischdampfdruck') },
   { name: 'SpeedTG', min: 0, max: 3600, label: n('Otáčky TG', 'Turbine speed', 'Turbinendrehzahl') },
   { name: 'PowerElNet', min: 0, max: 1200, label: n('Elektr. výkon netto', 'Net electric power', 'Netto-Leistung') },
-  { name: 'PressureKond', min: 0, max: 20, label: n('Tlak v kondenzátoru', 'Condenser pressure', 'Kondensatordruck') },
+  { name: 'PressureKond', min: 0, max: 20, label: n('Tlak v kondenzát.', 'Condenser press.', 'Kondensatordruck') },
 ];
 const nearShare = 0.05; // amber within this share of the scale from a threshold
 

@@ -47,10 +47,11 @@ export class Trends {
     setInterval(() => this.redraw(), 500);
   }
 
-  // Takes one sample whenever the simulated time moves on; a run started afresh starts anew.
+  // Takes one sample whenever the simulated time of a run moves on; a run started afresh
+  // starts anew.
   sample() {
     const ms = this.store.get('CalcTimeMs');
-    if (typeof ms !== 'number' || ms === this.lastTime) return;
+    if (typeof ms !== 'number' || ms === this.lastTime || this.store.get('StateText') !== 'Running') return;
     if (this.lastTime !== undefined && ms < this.lastTime) this.clear();
     this.lastTime = ms;
     this.time.push(ms / 1000);
