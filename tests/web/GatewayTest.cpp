@@ -2,7 +2,8 @@
 // stand-in of the service in a DDE directory of the test's own, driven through WebSockets as a
 // browser would drive it. What it must refuse is refused with its reason and never reaches
 // the service; a burst of operator messages reaches a browser exactly once while the state
-// frames are coalesced.
+// frames are coalesced. With the real server, the gateway lives through a server that stops
+// answering and one that ends.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,16 +12,20 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QWebSocket>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/socket.h>
 
 #include "dde/DdeServer.h"
 
@@ -306,6 +311,90 @@ TEST_F(GatewayTest, DeliversEveryMessageOnceAndCoalescesTheState) {
   const std::size_t states = browser->OfType("state").size() - statesBefore;
   EXPECT_LE(states, static_cast<std::size_t>(10 * (clock.elapsed() / 1000 + 1)));
   EXPECT_GE(states, 1u);
+}
+
+}  // namespace
+}  // namespace vormel
+
+namespace vormel {
+namespace {
+
+// The gateway with the real server, which it starts itself.
+class GatewayWithServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    qputenv("DDE_DIR", Dir.path().toUtf8());
+    Gateway.setProgram(QStringLiteral(VORMEL_WEB_PATH));
+    Gateway.setArguments({"--listen", "127.0.0.1:0", "--server", VORMEL_SERVER_PATH});
+    Gateway.start();
+    QByteArray output;
+    ASSERT_TRUE(Eventually([&] {
+      output += Gateway.readAllStandardOutput();
+      return output.contains('\n');
+    }));
+    QUrl url(QString::fromUtf8(output.trimmed().mid(10)));
+    Origin = QStringLiteral("http://127.0.0.1:%1").arg(url.port());
+    url.setScheme(QStringLiteral("ws"));
+    url.setPath(QStringLiteral("/ws"));
+    Browser = std::make_unique<TBrowser>(Origin);
+    Browser->Socket.open(url);
+    ASSERT_TRUE(Eventually([&] { return LastServerState() == "connected"; }, 15000));
+  }
+
+  void TearDown() override {
+    if (ServerPid > 0) kill(ServerPid, SIGCONT);
+    Gateway.terminate();
+    Gateway.waitForFinished(10000);
+    qunsetenv("DDE_DIR");
+  }
+
+  QString LastServerState() const {
+    const auto frames = Browser->OfType("server");
+    return frames.empty() ? QString() : frames.back()["state"].toString();
+  }
+
+  // The pid of the server that holds the service, from its socket's peer.
+  pid_t FindServerPid() {
+    QLocalSocket socket;
+    socket.connectToServer(Dir.path() + QStringLiteral("/VormelDDEServer.sock"));
+    if (!socket.waitForConnected(3000)) return -1;
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size);
+    return peer.pid;
+  }
+
+  QTemporaryDir Dir;
+  QProcess Gateway;
+  QString Origin;
+  std::unique_ptr<TBrowser> Browser;
+  pid_t ServerPid = -1;
+};
+
+// A server that stops answering makes commands fail with the reason and the panel say so; once
+// it answers again the gateway is connected again. A server that ends is reported closed, and
+// the browser's Start starts a new one.
+TEST_F(GatewayWithServerTest, SurvivesASilentAndAClosedServer) {
+  ServerPid = FindServerPid();
+  ASSERT_GT(ServerPid, 0);
+  kill(ServerPid, SIGSTOP);
+  Browser->Send({{"type", "command"}, {"code", 10011}, {"id", 1}});
+  ASSERT_TRUE(Eventually([&] { return Browser->Reply(1).has_value(); }, 10000));
+  EXPECT_EQ((*Browser->Reply(1))["type"].toString(), "nack");
+  EXPECT_TRUE((*Browser->Reply(1))["reason"].toString().contains("no reply"));
+  EXPECT_TRUE(Eventually([&] { return LastServerState() == "not-answering"; }));
+  kill(ServerPid, SIGCONT);
+  ASSERT_TRUE(Eventually([&] { return LastServerState() == "connected"; }, 15000));
+  ServerPid = -1;
+
+  Browser->Send({{"type", "command"}, {"code", 10013}, {"id", 2}});
+  ASSERT_TRUE(Eventually([&] { return LastServerState() == "closed"; }, 15000));
+  EXPECT_TRUE(Browser->OfType("server").back()["canStart"].toBool());
+  Browser->Send({{"type", "start"}, {"id", 3}});
+  ASSERT_TRUE(Eventually([&] { return Browser->Reply(3).has_value(); }));
+  EXPECT_EQ((*Browser->Reply(3))["type"].toString(), "ack");
+  EXPECT_TRUE(Eventually([&] { return LastServerState() == "connected"; }, 15000));
 }
 
 }  // namespace
