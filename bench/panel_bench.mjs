@@ -29,6 +29,9 @@ const ddeDir = mkdtempSync(join(tmpdir(), 'vormel-bench-dde-'));
 const gateway = spawn(gatewayPath, ['--listen', '127.0.0.1:0', '--server', serverPath], {
   env: { ...process.env, DDE_DIR: ddeDir, QT_QPA_PLATFORM: 'offscreen' }, stdio: ['ignore', 'pipe', 'ignore'],
 });
+// An interrupted benchmark leaves neither the gateway nor its server behind.
+for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(130));
+process.on('exit', () => gateway.kill('SIGTERM'));
 const url = await new Promise((resolve) => {
   let out = '';
   gateway.stdout.on('data', (d) => { out += d; const m = out.match(/^operator: (\S+)$/m); if (m) resolve(m[1]); });
@@ -39,7 +42,7 @@ const context = await browser.newContext({ viewport: { width: 1280, height: 800 
 async function openPage() {
   const page = await context.newPage();
   await page.goto(url);
-  await page.locator('#connection.live').waitFor({ timeout: 30000 });
+  await page.waitForFunction(() => window.vormelStats?.frames > 0, null, { timeout: 120000 });
   await page.evaluate(() => {
     window.latencies = [];
     let last = '';

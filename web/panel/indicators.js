@@ -17,7 +17,7 @@ export const keyQuantities = [
   { name: 'LevelPG', min: 0, max: 4, label: n('Hladina PG', 'Steam gen. level', 'DE-Füllstand') },
   { name: 'PressureHPK', min: 3, max: 9, label: n('Tlak páry HPK', 'Steam pressure', 'Frischdampfdruck') },
   { name: 'SpeedTG', min: 0, max: 3600, label: n('Otáčky TG', 'Turbine speed', 'Turbinendrehzahl') },
-  { name: 'PowerElNet', min: 0, max: 1200, label: n('Elektr. výkon netto', 'Net electric power', 'Netto-Leistung') },
+  { name: 'PowerElNet', min: 0, max: 1200, label: n('El. výkon netto', 'Net electric power', 'Netto-Leistung') },
   { name: 'PressureKond', min: 0, max: 20, label: n('Tlak v kondenzát.', 'Condenser press.', 'Kondensatordruck') },
 ];
 const nearShare = 0.05; // amber within this share of the scale from a threshold

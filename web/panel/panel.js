@@ -282,6 +282,13 @@ function build(schema) {
   alarms.list(alarmPage.section);
 
   const engineerPage = page('engineer', 'tabEngineer');
+  const closeServer = document.createElement('button');
+  closeServer.className = 'danger';
+  closeServer.dataset.i18n = 'closeServer';
+  closeServer.textContent = t('closeServer');
+  closeServer.disabled = viewer;
+  closeServer.onclick = () => topCommand(10013, t('closeServer'));
+  engineerPage.section.append(closeServer);
   engineerPage.onShow = engineerTable(engineerPage.section, store, schema);
 
   rebuilders.push(() => {

@@ -97,6 +97,7 @@ test('a trainee runs the unit, trips a pump from the mimic and reads the limitat
   await page.locator('#confirm-yes').click();
   await faceplate.locator('.status.ok').waitFor({ timeout: 10000 });
   await page.keyboard.press('Escape');
+  await page.evaluate(() => document.activeElement?.blur());
 
   const czech = 'Výpadek jednoho hlavního cirkulačního čerpadla ze čtyř';
   const english = 'Loss of 1 RCP of 4';
