@@ -272,9 +272,9 @@ void TPanelGateway::TakePublication(const QJsonObject& values, const QList<QJson
     for (TBrowserSession* session : QList(FSessions))
       session->Send(message);
   }
-  if (!values.isEmpty())
-    for (TBrowserSession* session : QList(FSessions))
-      session->AddState(values);
+  // Every publication counts, also one without a change: it keeps the browsers' data live.
+  for (TBrowserSession* session : QList(FSessions))
+    session->AddState(changed);
 }
 
 void TPanelGateway::TakeServerState(const QString& state, const QString& detail) {

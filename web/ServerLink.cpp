@@ -58,7 +58,8 @@ void TServerLink::Run() {
       do {
         if (FSchema.IsMessageItem(update->Item)) {
           if (auto message = ReadServerMessage(update->Data)) messages.append(*message);
-        } else {
+        } else if (QString& last = FTexts[update->Item]; last != update->Data) {
+          last = update->Data;
           FSchema.ReadItem(update->Item, update->Data, values);
         }
       } while ((update = client.NextUpdate(0)));
@@ -84,6 +85,7 @@ bool TServerLink::Open(TDdeClient& client) {
   // The current texts first, then every change; a request of the message item would repeat
   // the last message, so that item is only advised.
   QJsonObject values;
+  FTexts.clear();
   for (const QString& item : FSchema.Items()) {
     if (FSchema.IsMessageItem(item)) continue;
     const TDdeReply reply = client.Request(item);
@@ -91,6 +93,7 @@ bool TServerLink::Open(TDdeClient& client) {
       ReportState(ServerState::NotAnswering, reply.Text());
       return false;
     }
+    FTexts.insert(item, reply.Data());
     FSchema.ReadItem(item, reply.Data(), values);
   }
   for (const QString& item : FSchema.Items()) {

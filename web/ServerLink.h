@@ -4,6 +4,7 @@
 // browsers send, and opens the conversation again whenever it is lost.
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -42,7 +43,8 @@ class TServerLink final : public QObject {
   void RetryNow();
 
  signals:
-  // The values of the items that changed, and the operator messages, in order.
+  // The values of the items whose texts changed (none when the server only published the same
+  // texts again), and the operator messages, in order.
   void Published(const QJsonObject& values, const QList<QJsonObject>& messages);
   // refusal is empty when the server took the command.
   void CommandDone(quint64 ticket, const QString& refusal);
@@ -70,6 +72,7 @@ class TServerLink final : public QObject {
   std::deque<TCommand> FCommands;
   bool FRetryNow = false;
   QString FState;
+  QHash<QString, QString> FTexts;  // the last text of each item, to read only changed ones
   std::thread FThread;
 };
 
