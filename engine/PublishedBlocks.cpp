@@ -182,7 +182,7 @@ using TT = TLineType;
 
 const TControlLine kControlLines[] = {
     {"StepTime", TT::DateTime, false, 1, 0, "", 0, 0, "Time of day of the last calculation step",
-     nullptr, [](const TC&, std::size_t) { return TLineValue{}; }},
+     nullptr, [](const TC& c, std::size_t) { return Real(c.StepTime); }},
     {"StateText", TT::Text, true, 1, 0, "", 0, 0,
      "Run state (Created, Initialized, Stopped, Paused, Running)", nullptr,
      [](const TC& c, std::size_t) { return Text(c.StateText); }},
