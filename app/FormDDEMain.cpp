@@ -201,8 +201,8 @@ void TFormDDEMain::UpdateDdeItems(THandOver) {
   SetItemText("CalculateTime", FControlIntf.CalculateTimeText);
   SetItemText("CalcTimeMs", std::to_string(FControlIntf.CalcTimeMs));
   SetItemText("RealTime", FControlIntf.RealTimeText);
-  SetItemText("ItemBlockOthers", OthersText(FServices.Announcer.SoundsOn,
-                                            FSimulator->Plant().SimulationSpeed, FVersionText));
+  SetItemText("ItemBlockOthers",
+              OthersText(FServices.Announcer.SoundsOn, FControlIntf.SimulationSpeed, FVersionText));
   if (const std::unique_ptr<TSrvMsgRec> message = FControlIntf.PopServerMessage()) {
     SetItemText("SrvMsg", message->TextForm());
   }

@@ -203,4 +203,8 @@ struct TPlantState : TPlantVariables {
   TLimitSystem LimitSystem;
 };
 
+// Advances the simulated time and its two accumulators by one accepted step, and takes the
+// wall-clock time since the run started.
+void AdvanceClocks(TPlantState& p, Extended step);
+
 }  // namespace vormel

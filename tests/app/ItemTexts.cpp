@@ -85,8 +85,7 @@ class TItemTextsHost final : public TSimulatorHost {
     Item("CalculateTime", FControl.CalculateTimeText);
     Item("CalcTimeMs", std::to_string(ms));
     Item("RealTime", FControl.RealTimeText);
-    Item("ItemBlockOthers",
-         OthersText(FAnnouncer.SoundsOn, FSimulator->Plant().SimulationSpeed, "1.0"));
+    Item("ItemBlockOthers", OthersText(FAnnouncer.SoundsOn, FControl.SimulationSpeed, "1.0"));
     while (const std::unique_ptr<TSrvMsgRec> message = FControl.PopServerMessage()) {
       Item("SrvMsg", message->TextForm());
     }
