@@ -1,6 +1,7 @@
 // Snapshots of the plant that the simulator thread copies out at every hand-over, as 64-bit
 // reals, and the simulator's private run state. The window thread reads the circuit blocks
 // only while the simulator waits in the hand-over, so they are not locked in use.
+// Names: docs/glossary.md.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // the reactor power by point kinetics with one delayed-neutron group, integrated by a
 // fourth-order Runge-Kutta scheme whose step adapts to how fast the power moves. The step
 // it accepts is the time step of the whole plant for the cycle: the clocks advance by it.
+// Names: docs/glossary.md.
 #pragma once
 
 #include "core/Types.h"
