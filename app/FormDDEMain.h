@@ -62,13 +62,13 @@ class TFormDDEMain final : public QWidget, public TSimulatorHost {
   void btnStopClick();
   void btnKonecClick();
   void btnListQueueClick();
-  void Timer1Timer();
+  void MemoTimerTimer();
   void ItemShowServerWindowClick();
   void ItemCloseServerClick();
   void WMCloseServer();
 
-  QPlainTextEdit* Memo() const { return Memo1; }
-  QSystemTrayIcon* TrayIcon() const { return JvTrayIcon1; }
+  QPlainTextEdit* Memo() const { return StatusMemo; }
+  QSystemTrayIcon* TrayIcon() const { return ServerTrayIcon; }
   QAction* ShowAction() const { return ItemShowServerWindow; }
   QAction* CloseAction() const { return ItemCloseServer; }
   TDdeItem* Item(const std::string& name) const;
@@ -94,14 +94,14 @@ class TFormDDEMain final : public QWidget, public TSimulatorHost {
 
   TDdeTopic* VormelDdeServerConv = nullptr;
   TDdeItem* VormelDdeServerCmdItem = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
-  QTimer* Timer1 = nullptr;
+  QPlainTextEdit* StatusMemo = nullptr;
+  QTimer* MemoTimer = nullptr;
   QPushButton* btnRun = nullptr;
   QPushButton* btnPause = nullptr;
   QPushButton* btnStop = nullptr;
   QPushButton* btnListQueue = nullptr;
   QPushButton* btnKonec = nullptr;
-  QSystemTrayIcon* JvTrayIcon1 = nullptr;
+  QSystemTrayIcon* ServerTrayIcon = nullptr;
   QMenu* PopupMenuForTrayIcon = nullptr;
   QAction* ItemShowServerWindow = nullptr;
   QAction* ItemCloseServer = nullptr;

@@ -2,7 +2,7 @@
 // with closed stop valves, and runs the plant automatics: manual regulators back to
 // automatic when their quantity leaves its band, pumps started and stopped by reactor
 // power, pump trips on low tank levels, step sizes adapted, heating-steam valves closed.
-// Each intervention is announced with its numbered message and sound.
+// Each intervention is announced with its numbered message and sound. Names: docs/glossary.md.
 #pragma once
 
 #include <vector>

@@ -2,6 +2,7 @@
 // second the causes are evaluated, each announced as it becomes active, and the most severe
 // active group acts: D drives all rods in and ends the run, C drives the current group in,
 // A inserts one step, B only blocks withdrawal and holds the reactor in power mode.
+// Names: docs/glossary.md.
 #pragma once
 
 #include <array>

@@ -1,6 +1,7 @@
 // The turbogenerator protections: seven conditions that, once active, trip the turbine
 // (close its stop valves) and open the generator breaker through the event calendar in the
 // same second. Each activation is announced while the stop valves are still open.
+// Names: docs/glossary.md.
 #pragma once
 
 #include <array>

@@ -1,6 +1,7 @@
 // The automatic regulator steps made once a second after the plant automatics: the primary
 // side (pressuriser level valves, control rods by the reactor mode, heaters, sprays) and the
 // secondary side (level valves, steam dumps, turbine control valve by the turbine mode).
+// Names: docs/glossary.md.
 #pragma once
 
 #include "core/Types.h"

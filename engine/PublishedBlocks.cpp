@@ -182,10 +182,9 @@ using TT = TLineType;
 
 const TControlLine kControlLines[] = {
     {"StepTime", TT::DateTime, false, 1, 0, "", 0, 0, "Time of day of the last calculation step",
-     nullptr, [](const TC&, std::size_t) { return TLineValue{}; }},
-    {"StateText", TT::Text, true, 1, 0, "", 0, 0,
-     "Run state (Created, Initialized, Stopped, Paused, Running)", nullptr,
-     [](const TC& c, std::size_t) { return Text(c.StateText); }},
+     nullptr, [](const TC& c, std::size_t) { return Real(c.StepTime); }},
+    {"StateText", TT::Text, true, 1, 0, "", 0, 0, "Run state (Created, Stopped, Paused, Running)",
+     nullptr, [](const TC& c, std::size_t) { return Text(c.StateText); }},
     {"ReactorModeText", TT::Text, true, 1, 0, "", 0, 0,
      "Reactor mode (Manual, Power, Pressure, Temperature)", nullptr,
      [](const TC& c, std::size_t) { return Text(c.ReactorModeText); }},

@@ -85,7 +85,7 @@ void CopyOutLines(const TPlantVariables& p, Block& block,
   }
 }
 
-// A value of the control block, of its line's type.
+// A value of the control block, of its line's type (a date-time is a real).
 struct TLineValue {
   double Real = 0;
   std::int64_t Integer = 0;

@@ -84,9 +84,8 @@ void TSimulator::DispatchCommand() {
       if (state == rsCreated || state == rsStopped) {
         announcer.AnnounceInfo(announcer.MessageText(kMsgRunStarted));
         InitPlant();
-        state = rsInitialized;
         state = rsRunning;
-      } else if (state == rsInitialized || state == rsPaused) {
+      } else if (state == rsPaused) {
         state = rsRunning;
       }
       break;
@@ -157,6 +156,7 @@ void TSimulator::CopyOutControl() {
   // Nearest whole millisecond, halves to even: the simulated time often ends in a half.
   FControlIntf.CalcTimeMs = static_cast<std::int32_t>(std::llrint(FPlant.SimTime * 1000));
   FControlIntf.RealTimeText = FormatDateTime("hh:nn:ss", FPlant.WallClockElapsed);
+  FControlIntf.SimulationSpeed = FPlant.SimulationSpeed;
 
   const TPlantState& p = FPlant;
   if (const char* text = ModeText(p.UnitRegulator.ReactorMode)) FControlIntf.ReactorModeText = text;

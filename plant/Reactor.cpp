@@ -50,7 +50,7 @@ bool Outside(Extended q, Extended band) {
 void PO_Vypocet(TPlantState& p) {
   TCalcFaultReporter& faults = p.Services.Faults;
   RunGuarded(faults, "Reaktivita", [&] { Reaktivita(p); });
-  RunGuarded(faults, "VykonTauRungeKutt", [&] { VykonTauRungeKutt(p); });
+  RunGuarded(faults, "VykonTauRungeKutt", [&] { AdvanceClocks(p, VykonTauRungeKutt(p)); });
   RunGuarded(faults, "PrutokPO", [&] { PrutokPO(p); });
   RunGuarded(faults, "TeplotniCyklus", [&] { TeplotniCyklus(p); });
   RunGuarded(faults, "Kompenzator", [&] { Kompenzator(p); });
@@ -95,7 +95,7 @@ Extended ReactivityWithoutBoron(const TPlantState& p) {
          (p.PressurePO - kReferencePressure) * kPressureCoefficient;
 }
 
-void VykonTauRungeKutt(TPlantState& p) {
+Extended VykonTauRungeKutt(TPlantState& p) {
   const Extended n0 = p.ReactorPower;
   const Extended c0 = p.PrecursorPower;
   const Extended rho = p.TotalReactivity;
@@ -126,14 +126,12 @@ void VykonTauRungeKutt(TPlantState& p) {
     p.ReactorPower = n0;
     p.PrecursorPower = c0;
   }
-  p.SimTime += dt;
-  p.SecondAccumulator += dt;
-  p.PublishAccumulator += dt;
-  p.WallClockElapsed = p.Services.Clock.Now() - p.WallClockStart;
+  const Extended accepted = dt;
   if (1 - bands.Grow < qN && qN < 1 + bands.Grow) {
     dt *= 2;
     if (dt > kMaxTimeStep) dt = kMaxTimeStep;
   }
+  return accepted;
 }
 
 }  // namespace vormel
