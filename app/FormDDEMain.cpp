@@ -93,18 +93,18 @@ void TFormDDEMain::CreateComponents() {
   setFixedSize(250, 549);
   move(21, 150);
 
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setObjectName("Memo1");
-  Memo1->setGeometry(0, 72, 249, 473);
-  Memo1->setReadOnly(true);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  StatusMemo = new QPlainTextEdit(this);
+  StatusMemo->setObjectName("StatusMemo");
+  StatusMemo->setGeometry(0, 72, 249, 473);
+  StatusMemo->setReadOnly(true);
+  StatusMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   QFont memoFont("Courier New");
   memoFont.setPixelSize(12);
   memoFont.setStyleHint(QFont::TypeWriter);
-  Memo1->setFont(memoFont);
+  StatusMemo->setFont(memoFont);
 
-  Timer1 = new QTimer(this);
-  connect(Timer1, &QTimer::timeout, this, &TFormDDEMain::Timer1Timer);
+  MemoTimer = new QTimer(this);
+  connect(MemoTimer, &QTimer::timeout, this, &TFormDDEMain::MemoTimerTimer);
 
   btnRun = MakeButton(this, "Run", 8, 8, QStyle::SP_DialogOkButton);
   btnPause = MakeButton(this, "Pause", 88, 8, QStyle::SP_BrowserReload);
@@ -127,14 +127,14 @@ void TFormDDEMain::CreateComponents() {
           &TFormDDEMain::ItemShowServerWindowClick);
   connect(ItemCloseServer, &QAction::triggered, this, &TFormDDEMain::ItemCloseServerClick);
 
-  JvTrayIcon1 = new QSystemTrayIcon(ProgramIcon(), this);
-  JvTrayIcon1->setToolTip(QString::fromUtf8("Simulátor jaderné elektrárny"));
-  JvTrayIcon1->setContextMenu(PopupMenuForTrayIcon);
-  connect(JvTrayIcon1, &QSystemTrayIcon::activated, this,
+  ServerTrayIcon = new QSystemTrayIcon(ProgramIcon(), this);
+  ServerTrayIcon->setToolTip(QString::fromUtf8("Simulátor jaderné elektrárny"));
+  ServerTrayIcon->setContextMenu(PopupMenuForTrayIcon);
+  connect(ServerTrayIcon, &QSystemTrayIcon::activated, this,
           [this](QSystemTrayIcon::ActivationReason reason) {
             if (FDebug && reason == QSystemTrayIcon::DoubleClick) ItemShowServerWindowClick();
           });
-  if (QSystemTrayIcon::isSystemTrayAvailable()) JvTrayIcon1->show();
+  if (QSystemTrayIcon::isSystemTrayAvailable()) ServerTrayIcon->show();
 }
 
 void TFormDDEMain::FormCreate() {
@@ -142,11 +142,11 @@ void TFormDDEMain::FormCreate() {
   // window thread serves it only once the event loop runs.
   FSimulator = std::make_unique<TSimulator>(false, FControlIntf, FServices, *this, &FDispatcher);
   CreateDdeItems();
-  Timer1->setInterval(kTimerInterval);
-  Timer1->start();
+  MemoTimer->setInterval(kTimerInterval);
+  MemoTimer->start();
   ItemShowServerWindow->setVisible(FDebug);
   ItemCloseServer->setVisible(FDebug);
-  JvTrayIcon1->setToolTip(QString::fromUtf8(kTrayHint) + Q(FVersionText));
+  ServerTrayIcon->setToolTip(QString::fromUtf8(kTrayHint) + Q(FVersionText));
   if (HasDisplay()) {
     SetWarningBoxHandler([this](const std::string& caption, const std::string& text) {
       FDispatcher.Call([&] { QMessageBox::warning(nullptr, Q(caption), Q(text)); });
@@ -185,7 +185,7 @@ void TFormDDEMain::SetItemText(const char* name, const std::string& text) {
 }
 
 void TFormDDEMain::AppendMemoLine(const std::string& line) {
-  Memo1->appendPlainText(Q(line));
+  StatusMemo->appendPlainText(Q(line));
 }
 
 void TFormDDEMain::UpdateDdeItems(THandOver) {
@@ -201,8 +201,8 @@ void TFormDDEMain::UpdateDdeItems(THandOver) {
   SetItemText("CalculateTime", FControlIntf.CalculateTimeText);
   SetItemText("CalcTimeMs", std::to_string(FControlIntf.CalcTimeMs));
   SetItemText("RealTime", FControlIntf.RealTimeText);
-  SetItemText("ItemBlockOthers", OthersText(FServices.Announcer.SoundsOn,
-                                            FSimulator->Plant().SimulationSpeed, FVersionText));
+  SetItemText("ItemBlockOthers",
+              OthersText(FServices.Announcer.SoundsOn, FControlIntf.SimulationSpeed, FVersionText));
   if (const std::unique_ptr<TSrvMsgRec> message = FControlIntf.PopServerMessage()) {
     SetItemText("SrvMsg", message->TextForm());
   }
@@ -272,7 +272,7 @@ void TFormDDEMain::btnListQueueClick() {
   AppendMemoLine(CharString('=', 29));
 }
 
-void TFormDDEMain::Timer1Timer() {
+void TFormDDEMain::MemoTimerTimer() {
   TDateTime stepTime = 0;
   std::string state;
   {

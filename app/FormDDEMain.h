@@ -14,6 +14,7 @@
 
 #include "core/ControlIntf.h"
 #include "core/SyncDispatcher.h"
+#include "engine/PublishedBlocks.h"
 #include "engine/Simulator.h"
 
 class QMenu;
@@ -40,10 +41,6 @@ struct TServerSetup {
 inline constexpr const char* kTopicName = "VormelDdeServerConv";
 inline constexpr const char* kCommandItemName = "VormelDdeServerCmdItem";
 inline constexpr const char* kCommandItemInitialText = "COMMAND10010";
-// The published items, in the order they are created.
-inline constexpr const char* kPublishedItems[9] = {
-    "ItemBlockPO", "ItemBlockSO", "ItemBlockTO", "ItemBlockControl", "CalculateTime",
-    "RealTime",    "SrvMsg",      "CalcTimeMs",  "ItemBlockOthers"};
 
 class TFormDDEMain final : public QWidget, public TSimulatorHost {
  public:
@@ -65,15 +62,15 @@ class TFormDDEMain final : public QWidget, public TSimulatorHost {
   void btnStopClick();
   void btnKonecClick();
   void btnListQueueClick();
-  void Timer1Timer();
+  void MemoTimerTimer();
   void ItemShowServerWindowClick();
   void ItemCloseServerClick();
   void WMCloseServer();
 
   // Adds one line at the end of the memo (start-up notes too).
   void AppendMemoLine(const std::string& line);
-  QPlainTextEdit* Memo() const { return Memo1; }
-  QSystemTrayIcon* TrayIcon() const { return JvTrayIcon1; }
+  QPlainTextEdit* Memo() const { return StatusMemo; }
+  QSystemTrayIcon* TrayIcon() const { return ServerTrayIcon; }
   QAction* ShowAction() const { return ItemShowServerWindow; }
   QAction* CloseAction() const { return ItemCloseServer; }
   TDdeItem* Item(const std::string& name) const;
@@ -98,14 +95,14 @@ class TFormDDEMain final : public QWidget, public TSimulatorHost {
 
   TDdeTopic* VormelDdeServerConv = nullptr;
   TDdeItem* VormelDdeServerCmdItem = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
-  QTimer* Timer1 = nullptr;
+  QPlainTextEdit* StatusMemo = nullptr;
+  QTimer* MemoTimer = nullptr;
   QPushButton* btnRun = nullptr;
   QPushButton* btnPause = nullptr;
   QPushButton* btnStop = nullptr;
   QPushButton* btnListQueue = nullptr;
   QPushButton* btnKonec = nullptr;
-  QSystemTrayIcon* JvTrayIcon1 = nullptr;
+  QSystemTrayIcon* ServerTrayIcon = nullptr;
   QMenu* PopupMenuForTrayIcon = nullptr;
   QAction* ItemShowServerWindow = nullptr;
   QAction* ItemCloseServer = nullptr;

@@ -1,6 +1,6 @@
 // A group of identical pumps (coolant, feedwater, condensate, cooling water). Pumps start
 // and stop one at a time and run up and down along a square-root curve over RunTime; the
-// plant model reads the group's effective fraction of full flow.
+// plant model reads the group's effective fraction of full flow. Names: docs/glossary.md.
 #pragma once
 
 #include <cstdint>

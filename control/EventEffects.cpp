@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "control/EventCodes.h"
 #include "control/UnitRegulator.h"
+#include "control/Valves.h"
 #include "plant/PlantState.h"
 #include "support/TextUtils.h"
 
@@ -24,16 +26,16 @@ void Announce(TPlantState& p, int message) {
 template <class Control>
 bool ModeCommand(Control& control, std::uint16_t code, std::uint16_t base) {
   switch (code - base) {
-    case 0:
+    case mcAutomatic:
       control.SetAuto();
       return true;
-    case 1:
+    case mcManual:
       control.SetManual();
       return true;
-    case 2:
+    case mcUp:
       control.ManualUp();
       return true;
-    case 3:
+    case mcDown:
       control.ManualDown();
       return true;
     default:
@@ -96,40 +98,40 @@ bool RodsAndModes(TPlantState& p, std::uint16_t code) {
   TRegulator_R& rods = p.ReactorRegulator;
   const bool manual = p.UnitRegulator.ReactorMode == rmManual;
   switch (code) {
-    case 1000:
+    case ecReactorModeManual:
       SetReactorMode(p, rmManual);
       return true;
-    case 1002:
+    case ecReactorModePower:
       SetReactorMode(p, rmPower);
       return true;
-    case 1003:
+    case ecReactorModePressure:
       SetReactorMode(p, rmPressure);
       return true;
-    case 1004:
+    case ecReactorModeTemperature:
       SetReactorMode(p, rmTemperature);
       return true;
-    case 1005:
+    case ecRodsOut:
       if (manual) rods.Withdraw({p.SimTime, p.LimitSystem.LastActionTime});
       return true;
-    case 1006:
+    case ecRodsIn:
       if (manual) rods.Insert();
       return true;
-    case 1007:
+    case ecInsertCurrentGroup:
       rods.InsertCurrentGroupFully();
       return true;
-    case 1008:
+    case ecInsertAllGroups:
       rods.InsertAllGroups();
       return true;
-    case 1009:
+    case ecInsertOneStep:
       rods.Insert();
       return true;
-    case 1010:
+    case ecTurbineModeManual:
       SetTurbineMode(p, tmManual);
       return true;
-    case 1011:
+    case ecTurbineModePower:
       SetTurbineMode(p, tmPower);
       return true;
-    case 1012:
+    case ecTurbineModePressure:
       SetTurbineMode(p, tmPressure);
       return true;
     default:
@@ -139,30 +141,30 @@ bool RodsAndModes(TPlantState& p, std::uint16_t code) {
 
 bool TurbineAndGrid(TPlantState& p, const TEvent& event) {
   switch (event.Code) {
-    case 2070:
+    case ecTurbineValveUp:
       p.TurbineValvePressureRegulator.ManualUp();
-      p.Regulators[11].ManualUp();
+      p.Regulators[vlTurbinePower].ManualUp();
       return true;
-    case 2071:
+    case ecTurbineValveDown:
       p.TurbineValvePressureRegulator.ManualDown();
-      p.Regulators[11].ManualDown();
+      p.Regulators[vlTurbinePower].ManualDown();
       return true;
-    case 2110:
+    case ecOpenStopValves:
       p.StopValvesOpen = true;
       return true;
-    case 2112:
+    case ecCloseStopValves:
       p.StopValvesOpen = false;
       return true;
-    case 2120:
+    case ecCloseBreaker:
       CloseBreaker(p);
       return true;
-    case 2121:
+    case ecOpenBreaker:
       OpenBreaker(p, event.Type);
       return true;
-    case 3010:
+    case ecAmbientUp:
       if (p.AmbientTemp <= kAmbientHigh - 1) p.AmbientTemp += 1;
       return true;
-    case 3011:
+    case ecAmbientDown:
       if (p.AmbientTemp >= kAmbientLow + 1) p.AmbientTemp -= 1;
       return true;
     default:
@@ -172,25 +174,34 @@ bool TurbineAndGrid(TPlantState& p, const TEvent& event) {
 
 bool Valves(TPlantState& p, std::uint16_t code) {
   auto& r = p.Regulators;
-  return ModeCommand(p.StepControls[0], code, 1030) || ModeCommand(p.StepControls[1], code, 1040) ||
-         ModeCommand(r[0], code, 1050) || UpDown(r[7], code, 1054) || UpDown(r[6], code, 1056) ||
-         ModeCommand(r[1], code, 1060) || ModeCommand(r[2], code, 2020) ||
-         ModeCommand(r[3], code, 2030) || ModeCommand(r[5], code, 2040) ||
-         ModeCommand(r[4], code, 2050) || ModeCommand(p.SteamDumpCondRegulator, code, 2060) ||
-         UpDown(r[12], code, 2080) || UpDown(r[13], code, 2090) || UpDown(r[14], code, 2100) ||
-         ModeCommand(r[15], code, 2130);
+  return ModeCommand(p.StepControls[scSprays], code, ecSprays) ||
+         ModeCommand(p.StepControls[scHeaters], code, ecHeaters) ||
+         ModeCommand(r[vlMakeupPO], code, ecMakeupPO) ||
+         UpDown(r[vlBoricAcid], code, ecBoricAcidUp) ||
+         UpDown(r[vlCleanCondensate], code, ecCleanCondensateUp) ||
+         ModeCommand(r[vlDischargePO], code, ecDischargePO) ||
+         ModeCommand(r[vlFeedwater], code, ecFeedwaterValve) ||
+         ModeCommand(r[vlCondensateToNN], code, ecCondensateToNN) ||
+         ModeCommand(r[vlDischargeKond], code, ecDischargeKond) ||
+         ModeCommand(r[vlMakeupKond], code, ecMakeupKond) ||
+         ModeCommand(p.SteamDumpCondRegulator, code, ecSteamDumpCond) ||
+         UpDown(r[vlSteamNTO], code, ecSteamNTOUp) || UpDown(r[vlSteamVTO], code, ecSteamVTOUp) ||
+         UpDown(r[vlSteamNN], code, ecSteamNNUp) ||
+         ModeCommand(r[vlSteamDumpAtm], code, ecSteamDumpAtm);
 }
 
 bool Pumps(TPlantState& p, std::uint16_t code) {
-  return PumpCommand(p, p.RcpGroup, code, 1020) || PumpCommand(p, p.FeedPumpGroup, code, 2000) ||
-         PumpCommand(p, p.CondensatePumpGroup, code, 2010) ||
-         PumpCommand(p, p.CoolingPumpGroup, code, 3000);
+  return PumpCommand(p, p.RcpGroup, code, ecRcpStart) ||
+         PumpCommand(p, p.FeedPumpGroup, code, ecFeedPumpStart) ||
+         PumpCommand(p, p.CondensatePumpGroup, code, ecCondensatePumpStart) ||
+         PumpCommand(p, p.CoolingPumpGroup, code, ecCoolingPumpStart);
 }
 
 // Consumed by the limitation causes and the turbine protections before the drain; nothing
 // of their own when drained.
 bool Buttons(std::uint16_t code) {
-  return code == 0 || code == 1070 || code == 1072 || code == 1073 || code == 2111;
+  return code == ecCancelled || code == ecLimitButtonA || code == ecLimitButtonC ||
+         code == ecLimitButtonD || code == ecProtectionButton;
 }
 
 }  // namespace

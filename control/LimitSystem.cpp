@@ -1,10 +1,16 @@
 #include "control/LimitSystem.h"
 
+#include <stdexcept>
+
 #include "control/DelayedCondition.h"
+#include "control/EventCodes.h"
+#include "control/Thresholds.h"
 #include "plant/PlantState.h"
 
 namespace vormel {
 namespace {
+
+using P = TPlantVariables;
 
 // Id, group, delay in s.
 struct TCauseRow {
@@ -14,20 +20,78 @@ struct TCauseRow {
 };
 
 constexpr TCauseRow kCauses[34] = {
-    {0, lgA, 0},  {1, lgA, 0},  {2, lgA, 10}, {3, lgA, 0},  {4, lgA, 0},  {5, lgD, 0},
-    {6, lgA, 0},  {7, lgC, 0},  {8, lgD, 0},  {9, lgB, 0},  {10, lgB, 2}, {11, lgA, 5},
-    {12, lgB, 0}, {13, lgA, 0}, {14, lgB, 0}, {15, lgA, 0}, {16, lgB, 2}, {17, lgA, 0},
-    {18, lgA, 0}, {19, lgC, 0}, {20, lgA, 0}, {21, lgA, 0}, {22, lgA, 0}, {23, lgA, 0},
-    {24, lgB, 0}, {25, lgA, 0}, {26, lgA, 0}, {27, lgA, 0}, {28, lgC, 0}, {29, lgD, 0},
-    {30, lgA, 0}, {31, lgD, 0}, {32, lgA, 0}, {33, lgD, 0},
+    {lcHeader, lgA, 0},
+    {lcMaxPowerByRcp, lgA, 0},
+    {lcLowPressurePO, lgA, 10},
+    {lcOneRcpLost, lgA, 0},
+    {lcTwoRcpsLost, lgA, 0},
+    {lcFewerThanTwoRcps, lgD, 0},
+    {lcButtonA, lgA, 0},
+    {lcButtonC, lgC, 0},
+    {lcButtonD, lgD, 0},
+    {lcHighPowerByRcp, lgB, 0},
+    {lcLowPeriod, lgB, 2},
+    {lcMinPeriod, lgA, 5},
+    {lcLowBoilingMargin, lgB, 0},
+    {lcMinBoilingMargin, lgA, 0},
+    {lcHighHotLegTemp, lgB, 0},
+    {lcMaxHotLegTemp, lgA, 0},
+    {lcHighPressurePO, lgB, 2},
+    {lcMaxPressurePO, lgA, 0},
+    {lcStopValvesClosed, lgA, 0},
+    {lcStopValvesClosedHigh, lgC, 0},
+    {lcBreakerOpen, lgA, 0},
+    {lcBreakerOpenHigh, lgA, 0},
+    {lcHighLevelKond, lgA, 0},
+    {lcMinLevelNN, lgA, 0},
+    {lcHighPressureHPK, lgB, 0},
+    {lcMaxPressureHPK, lgA, 0},
+    {lcMinLevelPG, lgA, 0},
+    {lcFeedPumpsLost, lgA, 0},
+    {lcFeedPumpsLostHigh, lgC, 0},
+    {lcAllFeedPumpsLost, lgD, 0},
+    {lcCoolingPumpsLost, lgA, 0},
+    {lcAllCoolingPumpsLost, lgD, 0},
+    {lcCondensatePumpsLost, lgA, 0},
+    {lcAllCondensatePumpsLost, lgD, 0},
 };
 
-constexpr const char* kGroupLetters[4] = {"A", "B", "C", "D"};
-constexpr int kMsgHeader = 200;  // "Působení limitačního systému"; cause n has text 200 + n
+// The causes that watch one quantity against one threshold (a period cause only while the
+// power is up, see Condition).
+struct TThresholdRule {
+  TLimitCause Cause;
+  TThreshold Threshold;
+};
 
-// Event codes of the limitation buttons and of the group actions.
-constexpr std::uint16_t kButtonA = 1070, kButtonC = 1072, kButtonD = 1073;
-constexpr std::uint16_t kInsertAll = 1008, kInsertCurrentGroup = 1007, kInsertOneStep = 1009;
+constexpr TThresholdRule kThresholdRules[] = {
+    {lcLowPressurePO, {"PressurePO", &P::PressurePO, TCompare::AtOrBelow, 11.9e6L}},
+    {lcLowPeriod, {"ReactorPeriod", &P::ReactorPeriod, TCompare::AtOrBelow, 40}},
+    {lcMinPeriod, {"ReactorPeriod", &P::ReactorPeriod, TCompare::AtOrBelow, 20}},
+    {lcHighHotLegTemp, {"HotLegTemp", &P::HotLegTemp, TCompare::Above, 323.2L}},
+    {lcMaxHotLegTemp, {"HotLegTemp", &P::HotLegTemp, TCompare::Above, 324.6L}},
+    {lcHighPressurePO, {"PressurePO", &P::PressurePO, TCompare::Above, 16.1e6L}},
+    {lcMaxPressurePO, {"PressurePO", &P::PressurePO, TCompare::Above, 16.7e6L}},
+    {lcHighLevelKond, {"LevelKond", &P::LevelKond, TCompare::Above, 1.35L}},
+    {lcMinLevelNN, {"LevelNN", &P::LevelNN, TCompare::Below, 1.67L}},
+    {lcHighPressureHPK, {"PressureHPK", &P::PressureHPK, TCompare::Above, 7.1e6L}},
+    {lcMaxPressureHPK, {"PressureHPK", &P::PressureHPK, TCompare::Above, 7.3e6L}},
+    {lcMinLevelPG, {"LevelPG", &P::LevelPG, TCompare::Below, 2.08L}},
+};
+
+const TThreshold& ThresholdOf(TLimitCause cause) {
+  for (const TThresholdRule& rule : kThresholdRules) {
+    if (rule.Cause == cause) return rule.Threshold;
+  }
+  throw std::logic_error("limitation cause without a threshold");
+}
+
+// Reactor power (W) above which the period causes, and the stop-valve, breaker and pump
+// causes, watch.
+constexpr Extended kPeriodPower = 3e6L;
+constexpr Extended kLowPower = 9e7L;
+constexpr Extended kPower = 1.2e9L;
+constexpr Extended kMidPower = 1.5e9L;
+constexpr Extended kHighPower = 2.25e9L;
 
 bool Condition(std::int32_t id, TPlantState& p) {
   const Extended power = p.ReactorPower;  // W
@@ -37,78 +101,59 @@ bool Condition(std::int32_t id, TPlantState& p) {
   const std::uint8_t condensate = p.CondensatePumpGroup.GetRunning();
   const bool rcpLost = power > p.MaxPowerByRunningRcp && p.RcpCount < p.RcpCountRef;
   switch (id) {
-    case 1:
+    case lcMaxPowerByRcp:
       return power >= p.MaxPowerByRcp * 1.04L;
-    case 2:
-      return p.PressurePO <= 11.9e6L;
-    case 3:
+    case lcOneRcpLost:
       return rcps == 3 && rcpLost;
-    case 4:
+    case lcTwoRcpsLost:
       return rcps == 2 && rcpLost;
-    case 5:
+    case lcFewerThanTwoRcps:
       return rcps < 2;
-    case 6:
-      return p.EventCalendar.Cancel(kButtonA) > 0;
-    case 7:
-      return p.EventCalendar.Cancel(kButtonC) > 0;
-    case 8:
-      return p.EventCalendar.Cancel(kButtonD) > 0;
-    case 9:
+    case lcButtonA:
+      return p.EventCalendar.Cancel(ecLimitButtonA) > 0;
+    case lcButtonC:
+      return p.EventCalendar.Cancel(ecLimitButtonC) > 0;
+    case lcButtonD:
+      return p.EventCalendar.Cancel(ecLimitButtonD) > 0;
+    case lcHighPowerByRcp:
       return power >= p.MaxPowerByRcp * 1.02L;
-    case 10:
-      return 0 <= p.ReactorPeriod && p.ReactorPeriod <= 40 && power > 3e6L;
-    case 11:
-      return 0 <= p.ReactorPeriod && p.ReactorPeriod <= 20 && power > 3e6L;
-    case 12:
+    case lcLowPeriod:
+    case lcMinPeriod:
+      return 0 <= p.ReactorPeriod && ThresholdOf(static_cast<TLimitCause>(id)).Crossed(p) &&
+             power > kPeriodPower;
+    case lcLowBoilingMargin:
       return p.TempKO < p.HotLegTemp + 15;
-    case 13:
+    case lcMinBoilingMargin:
       return p.TempKO < p.HotLegTemp + 13;
-    case 14:
-      return p.HotLegTemp > 323.2L;
-    case 15:
-      return p.HotLegTemp > 324.6L;
-    case 16:
-      return p.PressurePO > 16.1e6L;
-    case 17:
-      return p.PressurePO > 16.7e6L;
-    case 18:
-      return !p.StopValvesOpen && power > 1.2e9L;
-    case 19:
-      return !p.StopValvesOpen && power > 2.25e9L;
-    case 20:
-      return !p.BreakerClosed && power > 1.2e9L;
-    case 21:
-      return !p.BreakerClosed && power > 2.25e9L;
-    case 22:
-      return p.LevelKond > 1.35L;
-    case 23:
-      return p.LevelNN < 1.67L;
-    case 24:
-      return p.PressureHPK > 7.1e6L;
-    case 25:
-      return p.PressureHPK > 7.3e6L;
-    case 26:
-      return p.LevelPG < 2.08L;
-    case 27:
-      return (feed < 2 && power > 1.5e9L) || (feed == 0 && power > 9e7L);
-    case 28:
-      return feed <= 1 && power > 2.25e9L;
-    case 29:
-      return feed == 0 && power > 1.2e9L;
-    case 30:
-      return (cooling == 1 && power > 1.5e9L && p.FlowCoolingWater > 40000 / 3.6L) ||
-             (cooling == 0 && power > 9e7L) || (p.FlowCoolingWater < 15000 / 3.6L && power > 9e7L);
-    case 31:
-      return (cooling == 0 && power > 1.2e9L) ||
-             (p.FlowCoolingWater < 15000 / 3.6L && power > 1.2e9L);
-    case 32:
-      return (condensate == 2 && p.FlowKond > 2800 / 3.6L && power > 2.25e9L) ||
-             (condensate == 1 && p.FlowKond > 1400 / 3.6L && power > 1.2e9L) ||
-             (condensate == 0 && power > 9e7L);
-    case 33:
-      return condensate == 0 && power > 1.2e9L;
+    case lcStopValvesClosed:
+      return !p.StopValvesOpen && power > kPower;
+    case lcStopValvesClosedHigh:
+      return !p.StopValvesOpen && power > kHighPower;
+    case lcBreakerOpen:
+      return !p.BreakerClosed && power > kPower;
+    case lcBreakerOpenHigh:
+      return !p.BreakerClosed && power > kHighPower;
+    case lcFeedPumpsLost:
+      return (feed < 2 && power > kMidPower) || (feed == 0 && power > kLowPower);
+    case lcFeedPumpsLostHigh:
+      return feed <= 1 && power > kHighPower;
+    case lcAllFeedPumpsLost:
+      return feed == 0 && power > kPower;
+    case lcCoolingPumpsLost:
+      return (cooling == 1 && power > kMidPower && p.FlowCoolingWater > 40000 / 3.6L) ||
+             (cooling == 0 && power > kLowPower) ||
+             (p.FlowCoolingWater < 15000 / 3.6L && power > kLowPower);
+    case lcAllCoolingPumpsLost:
+      return (cooling == 0 && power > kPower) ||
+             (p.FlowCoolingWater < 15000 / 3.6L && power > kPower);
+    case lcCondensatePumpsLost:
+      return (condensate == 2 && p.FlowKond > 2800 / 3.6L && power > kHighPower) ||
+             (condensate == 1 && p.FlowKond > 1400 / 3.6L && power > kPower) ||
+             (condensate == 0 && power > kLowPower);
+    case lcAllCondensatePumpsLost:
+      return condensate == 0 && power > kPower;
     default:
-      return false;
+      return ThresholdOf(static_cast<TLimitCause>(id)).Crossed(p);
   }
 }
 
@@ -121,10 +166,20 @@ TLimitSystem::TLimitSystem() {
     cause.Group = row.Group;
     cause.Delay = row.Delay;
     for (int language = 0; language < 3; ++language) {
-      cause.Texts[language] = LoadResString(kMsgHeader + row.Id + 10000 * language);
+      cause.Texts[language] = LoadResString(kMsgLimitationHeader + row.Id + 10000 * language);
     }
     Causes.push_back(cause);
   }
+}
+
+std::vector<TWatchedLimit> LimitationThresholds() {
+  std::vector<TWatchedLimit> limits;
+  for (const TThresholdRule& rule : kThresholdRules) {
+    const TCauseRow& row = kCauses[rule.Cause];
+    limits.push_back({"limitation", row.Id, kLimitGroupLetters[row.Group], rule.Threshold,
+                      static_cast<Extended>(row.Delay), kMsgLimitationHeader + row.Id});
+  }
+  return limits;
 }
 
 void TLimitSystem::Reset() {
@@ -143,9 +198,10 @@ void TLimitSystem::EvaluateCauses(TPlantState& p) {
     const bool wasActive = cause.Active;
     cause.Active = EvaluateDelayed(Condition(cause.Id, p), p.SimTime, cause.Delay, cause.StartTime);
     if (cause.Active && !wasActive) {
-      announcer.AnnounceText(announcer.MessageText(kMsgHeader) + " " + kGroupLetters[cause.Group] +
-                                 ": " + cause.Texts[announcer.Language],
-                             kMsgHeader + cause.Id);
+      announcer.AnnounceText(announcer.MessageText(kMsgLimitationHeader) + " " +
+                                 kLimitGroupLetters[cause.Group] + ": " +
+                                 cause.Texts[announcer.Language],
+                             kMsgLimitationHeader + cause.Id);
     }
   }
 }
@@ -161,11 +217,11 @@ void TLimitSystem::UpdateGroups() {
 
 void TLimitSystem::Act(TPlantState& p) {
   if (GroupD) {
-    p.EventCalendar.Add(kInsertAll, etLimitGroupD, p.SimTime);
+    p.EventCalendar.Add(ecInsertAllGroups, etLimitGroupD, p.SimTime);
   } else if (GroupC) {
-    p.EventCalendar.Add(kInsertCurrentGroup, etLimitGroupC, p.SimTime);
+    p.EventCalendar.Add(ecInsertCurrentGroup, etLimitGroupC, p.SimTime);
   } else if (GroupA) {
-    p.EventCalendar.Add(kInsertOneStep, etLimitGroupA, p.SimTime);
+    p.EventCalendar.Add(ecInsertOneStep, etLimitGroupA, p.SimTime);
   } else if (!GroupB) {
     return;
   }

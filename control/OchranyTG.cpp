@@ -1,40 +1,50 @@
 #include "control/OchranyTG.h"
 
 #include "control/DelayedCondition.h"
+#include "control/EventCodes.h"
 #include "plant/PlantState.h"
 
 namespace vormel {
 namespace {
 
-// Id, delay in s.
-constexpr std::int32_t kProtections[8][2] = {{0, 0}, {1, 0}, {2, 0},  {3, 0},
-                                             {4, 0}, {5, 0}, {6, 10}, {7, 10}};
+using P = TPlantVariables;
 
-constexpr int kMsgFirst = 250;  // protection n has text and sound 250 + n
+// Id, delay in s.
+constexpr std::int32_t kProtections[8][2] = {
+    {prNone, 0},        {prLimitationD, 0},   {prBreakerOpenAtPower, 0}, {prButton, 0},
+    {prHighSpeedTG, 0}, {prHighLevelKond, 0}, {prHighLevelPG, 10},       {prLowPressureHPK, 10}};
+
 constexpr const char* kAnnouncePrefix = "Ochrana turbíny:  ";
-constexpr std::uint16_t kProtectionButton = 2111;
-constexpr std::uint16_t kCloseStopValves = 2112;
-constexpr std::uint16_t kOpenBreaker = 2121;
+constexpr Extended kPowerWithBreakerOpen = 1.2e9L;  // W
+
+// The protections that watch one quantity against one threshold.
+struct TThresholdRule {
+  TProtection Protection;
+  TThreshold Threshold;
+};
+
+constexpr TThresholdRule kThresholdRules[] = {
+    {prHighSpeedTG, {"SpeedTG", &P::SpeedTG, TCompare::Above, 3320}},               // rpm
+    {prHighLevelKond, {"LevelKond", &P::LevelKond, TCompare::Above, 200}},          // m
+    {prHighLevelPG, {"LevelPG", &P::LevelPG, TCompare::Above, 2.85L}},              // m
+    {prLowPressureHPK, {"PressureHPK", &P::PressureHPK, TCompare::Below, 5.1e6L}},  // Pa
+};
 
 bool Condition(std::int32_t id, TPlantState& p) {
   switch (id) {
-    case 1:
-      return p.LimitSystem.GroupD;
-    case 2:
-      return !p.BreakerClosed && p.ReactorPower > 1.2e9L;
-    case 3:
-      return p.EventCalendar.Cancel(kProtectionButton) > 0;
-    case 4:
-      return p.SpeedTG > 3320;  // rpm
-    case 5:
-      return p.LevelKond > 200;  // m
-    case 6:
-      return p.LevelPG > 2.85L;  // m
-    case 7:
-      return p.PressureHPK < 5.1e6L;  // Pa
-    default:
+    case prNone:
       return false;
+    case prLimitationD:
+      return p.LimitSystem.GroupD;
+    case prBreakerOpenAtPower:
+      return !p.BreakerClosed && p.ReactorPower > kPowerWithBreakerOpen;
+    case prButton:
+      return p.EventCalendar.Cancel(ecProtectionButton) > 0;
   }
+  for (const TThresholdRule& rule : kThresholdRules) {
+    if (rule.Protection == id) return rule.Threshold.Crossed(p);
+  }
+  return false;
 }
 
 }  // namespace
@@ -45,10 +55,20 @@ TOchranyTG::TOchranyTG() {
     protection.Id = id;
     protection.Delay = delay;
     for (int language = 0; language < 3; ++language) {
-      protection.Texts[language] = LoadResString(kMsgFirst + id + 10000 * language);
+      protection.Texts[language] = LoadResString(kMsgProtectionBase + id + 10000 * language);
     }
     Protections.push_back(protection);
   }
+}
+
+std::vector<TWatchedLimit> ProtectionThresholds() {
+  std::vector<TWatchedLimit> limits;
+  for (const TThresholdRule& rule : kThresholdRules) {
+    const std::int32_t id = rule.Protection;
+    limits.push_back({"protection", id, "", rule.Threshold,
+                      static_cast<Extended>(kProtections[id][1]), kMsgProtectionBase + id});
+  }
+  return limits;
 }
 
 void TOchranyTG::Reset() {
@@ -68,7 +88,7 @@ void TOchranyTG::Evaluate(TPlantState& p) {
                                         protection.StartTime);
     if (protection.Active && p.StopValvesOpen) {
       announcer.AnnounceText(kAnnouncePrefix + protection.Texts[announcer.Language],
-                             kMsgFirst + protection.Id);
+                             kMsgProtectionBase + protection.Id);
     }
     anyActive = anyActive || protection.Active;
   }
@@ -77,8 +97,8 @@ void TOchranyTG::Evaluate(TPlantState& p) {
 
 void TOchranyTG::Act(TPlantState& p) {
   if (!Tripped) return;
-  if (p.StopValvesOpen) p.EventCalendar.Add(kCloseStopValves, etTurbineProtection, p.SimTime);
-  if (p.BreakerClosed) p.EventCalendar.Add(kOpenBreaker, etTurbineProtection, p.SimTime);
+  if (p.StopValvesOpen) p.EventCalendar.Add(ecCloseStopValves, etTurbineProtection, p.SimTime);
+  if (p.BreakerClosed) p.EventCalendar.Add(ecOpenBreaker, etTurbineProtection, p.SimTime);
 }
 
 }  // namespace vormel

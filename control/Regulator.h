@@ -1,6 +1,7 @@
 // Valve positioners: TRegulator moves a valve one step at a time toward the position its
 // measured input asks for (a proportional positioner with a dead band); TRegulatorSO_P adds
 // the PID law that holds a steam pressure. Positions are per cent of travel.
+// Names: docs/glossary.md.
 #pragma once
 
 #include "control/Pid.h"

@@ -1,24 +1,19 @@
 #include "control/RegulatorSteps.h"
 
+#include "control/Valves.h"
 #include "plant/PlantState.h"
 #include "support/TextUtils.h"
 
 namespace vormel {
 namespace {
 
-// Pressure thresholds by present step, Pa; 0 where the step has none.
-constexpr Extended kHeaterOn[6] = {0, 15.54e6L, 15.40e6L, 15.30e6L, 15.20e6L, 0};  // step up below
-constexpr Extended kHeaterOff[6] = {0,        0,        15.80e6L,
-                                    15.60e6L, 15.50e6L, 15.50e6L};  // step down above
-constexpr Extended kSprayOn[4] = {0, 16.1e6L, 16.3e6L, 0};          // step up above
-constexpr Extended kSprayOff[4] = {0, 0, 16.0e6L, 16.2e6L};         // step down below
-constexpr Extended kLowLevelKO = 4.77L;                             // m: heaters uncovered below it
+constexpr Extended kLowLevelKO = 4.77L;          // m: heaters uncovered below it
 constexpr Extended kSteamPressureBand = 200000;  // Pa around the nominal for turbine Power
 
 }  // namespace
 
 void HeaterStep(TPlantState& p) {
-  TStepControl& heaters = p.StepControls[1];
+  TStepControl& heaters = p.StepControls[scHeaters];
   if (!heaters.IsAuto() || heaters.Hold) return;
   const std::uint16_t step = heaters.GetStep();
   if (p.LevelKO > kLowLevelKO && step < 5 && p.PressurePO < kHeaterOn[step]) {
@@ -29,7 +24,7 @@ void HeaterStep(TPlantState& p) {
 }
 
 void SprayStep(TPlantState& p) {
-  TStepControl& sprays = p.StepControls[0];
+  TStepControl& sprays = p.StepControls[scSprays];
   if (!sprays.IsAuto() || sprays.Hold) return;
   const std::uint16_t step = sprays.GetStep();
   if (step < 3 && p.PressurePO > kSprayOn[step]) {
@@ -40,8 +35,8 @@ void SprayStep(TPlantState& p) {
 }
 
 void PrimaryRegulatorSteps(TPlantState& p) {
-  p.Regulators[0].AutoStep(p.LevelKO);
-  p.Regulators[1].AutoStep(p.LevelKO);
+  p.Regulators[vlMakeupPO].AutoStep(p.LevelKO);
+  p.Regulators[vlDischargePO].AutoStep(p.LevelKO);
   const TWithdrawClock clock{p.SimTime, p.LimitSystem.LastActionTime};
   TRegulator_R& rods = p.ReactorRegulator;
   switch (p.UnitRegulator.ReactorMode) {
@@ -60,16 +55,16 @@ void PrimaryRegulatorSteps(TPlantState& p) {
 }
 
 void SecondaryRegulatorSteps(TPlantState& p) {
-  p.Regulators[2].AutoStep(p.LevelPG);
-  p.Regulators[3].AutoStep(p.LevelNN);
-  p.Regulators[4].AutoStep(p.LevelKond);
-  p.Regulators[5].AutoStep(p.LevelKond);
-  p.Regulators[15].AutoStep(p.PressureHPK);
+  p.Regulators[vlFeedwater].AutoStep(p.LevelPG);
+  p.Regulators[vlCondensateToNN].AutoStep(p.LevelNN);
+  p.Regulators[vlMakeupKond].AutoStep(p.LevelKond);
+  p.Regulators[vlDischargeKond].AutoStep(p.LevelKond);
+  p.Regulators[vlSteamDumpAtm].AutoStep(p.PressureHPK);
   TRegulatorSO_P& dump = p.SteamDumpCondRegulator;
   if (dump.IsAuto() && !dump.IsHeld()) dump.PidStep(p.PressureHPK);
 
   TRegulatorSO_P& valve = p.TurbineValvePressureRegulator;
-  TRegulator& powerController = p.Regulators[11];
+  TRegulator& powerController = p.Regulators[vlTurbinePower];
   switch (p.UnitRegulator.TurbineMode) {
     case tmPower:
       if (InRangeValue(p.PressureHPK, p.SteamPressureNominal - kSteamPressureBand,

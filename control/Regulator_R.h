@@ -2,6 +2,7 @@
 // time, by hand, by the automatic modes (power, steam pressure, mean temperature) and by
 // the limitation system's insertions. Positions run from 0 (fully in) to 350 (fully out).
 // Withdrawal is blocked for 10 s after every action of the limitation system.
+// Names: docs/glossary.md.
 #pragma once
 
 #include <cstdint>

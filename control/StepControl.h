@@ -1,5 +1,6 @@
 // A controller with a small whole number of steps: the pressuriser sprays (steps 1..3) and
 // heaters (steps 1..5). The automatic rules that step them live with the per-second actions.
+// Names: docs/glossary.md.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "control/Valves.h"
 #include "plant/PlantState.h"
 
 namespace vormel {
@@ -74,11 +75,11 @@ bool SetTurbineMode(TPlantState& p, std::uint8_t mode) {
   switch (unit.TurbineMode) {
     case tmManual:
       p.TurbineValvePressureRegulator.SetManual();
-      p.Regulators[11].SetManual();
+      p.Regulators[vlTurbinePower].SetManual();
       break;
     case tmPower: {
       p.TurbinePowerSetpoint = p.PowerTG;
-      TRegulator& valve = p.Regulators[11];
+      TRegulator& valve = p.Regulators[vlTurbinePower];
       valve.Init(false, true, 0.05L, 0.05L, 0, 100, valve.GetPosition(),
                  p.TurbinePowerSetpoint * 0.99L, p.TurbinePowerSetpoint * 1.01L,
                  p.TurbinePowerSetpoint);

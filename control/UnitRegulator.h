@@ -1,5 +1,5 @@
 // The unit power regulator's mode changes, with their forbidden pairs, and the once-a-second
-// ramp of the reactor power demand toward the unit's power target.
+// ramp of the reactor power demand toward the unit's power target. Names: docs/glossary.md.
 #pragma once
 
 #include <cstdint>

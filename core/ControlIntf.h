@@ -38,6 +38,7 @@ class TControlIntf : public TLumSyncObj {
   std::string CalculateTimeText;
   std::int32_t CalcTimeMs = 0;
   std::string RealTimeText;
+  std::int32_t SimulationSpeed = 0;  // speed step 1..10; 0 until the first run
   std::string ReactorModeText;
   std::string TurbineModeText;
   std::uint8_t RodGroupCount = 0;

@@ -1,6 +1,7 @@
 // Snapshots of the plant that the simulator thread copies out at every hand-over, as 64-bit
 // reals, and the simulator's private run state. The window thread reads the circuit blocks
 // only while the simulator waits in the hand-over, so they are not locked in use.
+// Names: docs/glossary.md.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace vormel {
 // Run states of the simulator.
 enum TRunState : std::uint8_t {
   rsCreated = 0,
-  rsInitialized = 1,
+  rsInitialized = 1,  // not held: a Run initialises the plant and runs at once
   rsStopped = 2,
   rsPaused = 3,
   rsRunning = 4,
@@ -24,11 +25,6 @@ inline const char* RunStateText(std::uint8_t state) {
   static const char* const kTexts[] = {"Created", "Initialized", "Stopped", "Paused", "Running"};
   return state <= rsRunning ? kTexts[state] : nullptr;
 }
-
-// Lock-only objects of the three circuits; nothing locks them.
-class TPOValues : public TLumSyncObj {};
-class TSOValues : public TLumSyncObj {};
-class TTOValues : public TLumSyncObj {};
 
 // Primary circuit.
 struct TPoIntf : TLumSyncObj {

@@ -1,5 +1,6 @@
 // Lockable base object: one re-entrant lock guarding the data of the derived class.
 // Readers and writers take the same exclusive lock; the Begin/End pairs name the intent.
+// Names: docs/glossary.md.
 #pragma once
 
 #include <mutex>

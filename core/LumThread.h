@@ -1,5 +1,6 @@
 // Base of the server's worker threads: a std::thread running Execute, the Terminated flag
 // that Execute polls, and Synchronize, the blocking hand-over into the window thread.
+// Names: docs/glossary.md.
 #pragma once
 
 #include <atomic>

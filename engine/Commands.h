@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "control/EventCodes.h"
 
 namespace vormel {
 
@@ -23,5 +26,9 @@ inline constexpr int kMsgRunEnded = 12;   // "Konec běhu simulace"
 
 inline constexpr int kMinSpeed = 1;
 inline constexpr int kMaxSpeed = 10;
+
+// Every command a front end may send with a meaning: the simulator's own, then the plant
+// event codes an operator may send; the one table docs/server.md describes.
+std::vector<TCommandInfo> AllCommands();
 
 }  // namespace vormel

@@ -8,6 +8,7 @@
 #include "core/DateTime.h"
 #include "engine/CalcCycle.h"
 #include "engine/Commands.h"
+#include "engine/PublishedBlocks.h"
 #include "plant/InitialState.h"
 #include "support/TextUtils.h"
 
@@ -83,9 +84,8 @@ void TSimulator::DispatchCommand() {
       if (state == rsCreated || state == rsStopped) {
         announcer.AnnounceInfo(announcer.MessageText(kMsgRunStarted));
         InitPlant();
-        state = rsInitialized;
         state = rsRunning;
-      } else if (state == rsInitialized || state == rsPaused) {
+      } else if (state == rsPaused) {
         state = rsRunning;
       }
       break;
@@ -136,79 +136,16 @@ void TSimulator::CopyOut() {
   CopyOutControl();
 }
 
-// Each field is its plant quantity, cut from 80 to 64 bits.
 void TSimulator::CopyOutPO() {
-  const TPlantState& p = FPlant;
-  TPoIntf& b = FPoIntf;
-  b.CoreThermalPower = static_cast<double>(p.CoreThermalPower);
-  b.ColdLegTemp = static_cast<double>(p.ColdLegTemp);
-  b.HotLegTemp = static_cast<double>(p.HotLegTemp);
-  b.Reaktivita = static_cast<double>(p.TotalReactivity * 100);
-  b.LevelKO = static_cast<double>(p.LevelKO);
-  b.HeaterPowerKO = static_cast<double>(p.HeaterPowerKO);
-  b.NetHeatKO = static_cast<double>(p.NetHeatKO);
-  b.PressurePO = static_cast<double>(p.PressurePO);
-  b.TempKO = static_cast<double>(p.TempKO);
-  b.PrutokPO = static_cast<double>(p.FlowPO);
-  b.LetdownFlow = static_cast<double>(p.LetdownFlow);
-  b.MakeupFlow = static_cast<double>(p.MakeupFlow);
-  b.SprayFlowKO = static_cast<double>(p.SprayFlowKO * 5);
-  b.ReactorPower = static_cast<double>(p.ReactorPower);
-  b.ReactorPeriod = static_cast<double>(p.ReactorPeriod);
-  b.BoricAcidConc = static_cast<double>(p.BoricAcidConc);
-  b.BoricAcidConcMakeup = static_cast<double>(p.BoricAcidConcMakeup);
-  b.ReliefFlowKO2 = static_cast<double>(p.ReliefFlowKO2);
-  b.LeakFlowPO = static_cast<double>(p.LeakFlowPO);
+  CopyOutLines(FPlant, FPoIntf, PoLines());
 }
 
 void TSimulator::CopyOutSO() {
-  const TPlantState& p = FPlant;
-  TSoIntf& b = FSoIntf;
-  b.LevelNN = static_cast<double>(p.LevelNN);
-  b.LevelPG = static_cast<double>(p.LevelPG);
-  b.LevelKond = static_cast<double>(p.LevelKond);
-  b.PressureHPK = static_cast<double>(p.PressureHPK);
-  b.PressureKond = static_cast<double>(p.PressureKond);
-  b.FlowPGIn = static_cast<double>(p.FlowPGIn);
-  b.FlowSteamPG = static_cast<double>(p.FlowSteamPG);
-  b.FlowTurbine = static_cast<double>(p.FlowTurbine);
-  b.FlowLPTurbine = static_cast<double>(p.FlowLPTurbine);
-  b.FlowPSA = static_cast<double>(p.FlowPSA);
-  b.FlowPGRelief = static_cast<double>(p.FlowPGRelief);
-  b.FlowVTOSteam = static_cast<double>(p.FlowVTOSteam);
-  b.FlowNTOSteam = static_cast<double>(p.FlowNTOSteam);
-  b.FlowPSK = static_cast<double>(p.FlowPSK);
-  b.FlowKond = static_cast<double>(p.FlowKond);
-  b.FlowKondMakeup = static_cast<double>(p.FlowKondMakeup);
-  b.FlowKondDrain = static_cast<double>(p.FlowKondDrain);
-  b.FlowKondToNTO = static_cast<double>(p.FlowKondToNTO);
-  b.FlowToNN = static_cast<double>(p.FlowToNN);
-  b.FlowNv = static_cast<double>(p.FlowNv);
-  b.FlowNNSteam = static_cast<double>(p.FlowNNSteam);
-  b.FlowSpare = static_cast<double>(p.FlowSpare);
-  b.FlowCoolingWater = static_cast<double>(p.FlowCoolingWater);
-  b.TempPG = static_cast<double>(p.TempPG);
-  b.TempVTO = static_cast<double>(p.TempVTO);
-  b.TempExhaust = static_cast<double>(p.TempExhaust);
-  b.TempKond = static_cast<double>(p.TempKond);
-  b.TempKondPrev = static_cast<double>(p.TempKondPrev);
-  b.TempNTO = static_cast<double>(p.TempNTO);
-  b.TempNN = static_cast<double>(p.TempNN);
-  b.PowerTG = static_cast<double>(p.PowerTG);
-  b.HouseLoad = static_cast<double>(p.HouseLoad);
-  b.PowerElNet = static_cast<double>(p.PowerElNet);
-  b.StopValvesOpen = p.StopValvesOpen;
-  b.SpeedTG = static_cast<double>(p.SpeedTG);
-  b.BreakerClosed = p.BreakerClosed;
+  CopyOutLines(FPlant, FSoIntf, SoLines());
 }
 
 void TSimulator::CopyOutTO() {
-  const TPlantState& p = FPlant;
-  TToIntf& b = FToIntf;
-  b.TempCWMean = static_cast<double>(p.TempCWMean);
-  b.TempCWIn = static_cast<double>(p.TempCWIn);
-  b.TempCWOut = static_cast<double>(p.TempCWOut);
-  b.AmbientTemp = static_cast<double>(p.AmbientTemp);
+  CopyOutLines(FPlant, FToIntf, ToLines());
 }
 
 void TSimulator::CopyOutControl() {
@@ -219,6 +156,7 @@ void TSimulator::CopyOutControl() {
   // Nearest whole millisecond, halves to even: the simulated time often ends in a half.
   FControlIntf.CalcTimeMs = static_cast<std::int32_t>(std::llrint(FPlant.SimTime * 1000));
   FControlIntf.RealTimeText = FormatDateTime("hh:nn:ss", FPlant.WallClockElapsed);
+  FControlIntf.SimulationSpeed = FPlant.SimulationSpeed;
 
   const TPlantState& p = FPlant;
   if (const char* text = ModeText(p.UnitRegulator.ReactorMode)) FControlIntf.ReactorModeText = text;

@@ -65,9 +65,6 @@ class TSimulator : public TLumThread {
   void CopyOutTO();
   void CopyOutControl();
 
-  TPOValues FPOValues;
-  TSOValues FSOValues;
-  TTOValues FTOValues;
   TControlValues FControlValues;
   TPoIntf FPoIntf;
   TSoIntf FSoIntf;

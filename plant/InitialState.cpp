@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "control/UnitRegulator.h"
+#include "control/Valves.h"
 #include "plant/PlantConstants.h"
 #include "plant/Reactor.h"
 #include "plant/SecondaryCircuit.h"
@@ -31,6 +32,12 @@ void MakeupValvePositions(Extended concentration, Extended& a6, Extended& a7) {
     a7 = std::nearbyint(concentration * 100 / (kMakeupConcentrate - concentration));
     a6 = std::nearbyint(a7 * kMakeupConcentrate / concentration - a7);
   }
+}
+
+// An automatic level positioner in its band, with equal dead band and step.
+void InitBanded(TRegulator& valve, bool direct, Extended step, Extended position,
+                const TValveBand& band) {
+  valve.Init(direct, true, step, step, 0, 100, position, band.Low, band.High, band.Start);
 }
 
 }  // namespace
@@ -87,8 +94,8 @@ void InitPrimary(TPlantState& p) {
 
   Extended a6 = 0, a7 = 0;
   MakeupValvePositions(p.BoricAcidConcMakeup, a6, a7);
-  p.Regulators[7].Init(true, false, 1, 1, 0, 100, a7, 0, 0, 0);
-  p.Regulators[6].Init(true, false, 1, 1, 0, 100, a6, 0, 0, 0);
+  p.Regulators[vlBoricAcid].Init(true, false, 1, 1, 0, 100, a7, 0, 0, 0);
+  p.Regulators[vlCleanCondensate].Init(true, false, 1, 1, 0, 100, a6, 0, 0, 0);
 }
 
 void InitSecondary(TPlantState& p) {
@@ -166,47 +173,48 @@ void InitTimeAndControl(TPlantState& p) {
 
   p.ReactorPowerSetpoint = p.ReactorPowerDemand = p.UnitPowerTarget = p.ReactorPower;
   p.TurbinePowerSetpoint = p.PowerTG;
-  p.SteamPressureNominal = 6300000;
+  p.SteamPressureNominal = kSteamPressureNominal;
   p.SteamPressureBandHigh = 200000;
   p.SteamPressureBandLow = -200000;
-  p.SteamDumpCondOffset = 300000;
-  p.SteamDumpAtmOffset = 700000;
+  p.SteamDumpCondOffset = kSteamDumpCondOffset;
+  p.SteamDumpAtmOffset = kSteamDumpAtmOffset;
   p.MeanTempPOSetpoint = p.MeanTempPO;
 
   p.ReactorRegulator.Init(0.5L, 50000, 15000000, p.MeanTempPO, 6300000, p.ReactorPowerSetpoint);
 
   // Valve positioners: direct, auto, dead band, step, travel 0..100, position, input band
   // and starting input.
-  p.Regulators[0].Init(false, true, 5, 5, 0, 100, 0, 8.57L, 8.77L, 8.67L);   // LevelKO, m
-  p.Regulators[1].Init(true, true, 5, 5, 0, 100, 0, 8.77L, 8.97L, 8.87L);    // LevelKO, m
-  p.Regulators[2].Init(false, true, 1, 1, 0, 100, 50, 2.45L, 2.65L, 2.55L);  // LevelPG, m
-  p.Regulators[3].Init(false, true, 1, 1, 0, 100, 80, 2.45L, 2.65L, 2.55L);  // LevelNN, m
-  p.Regulators[4].Init(false, true, 5, 5, 0, 100, 0, 0.7L, 0.8L, 0.8L);      // LevelKond, m
-  p.Regulators[5].Init(true, true, 5, 5, 0, 100, 0, 0.8L, 0.9L, 0.8L);       // LevelKond, m
+  InitBanded(p.Regulators[vlMakeupPO], false, 5, 0, kBandMakeupPO);
+  InitBanded(p.Regulators[vlDischargePO], true, 5, 0, kBandDischargePO);
+  InitBanded(p.Regulators[vlFeedwater], false, 1, 50, kBandFeedwater);
+  InitBanded(p.Regulators[vlCondensateToNN], false, 1, 80, kBandCondensateToNN);
+  InitBanded(p.Regulators[vlMakeupKond], false, 5, 0, kBandMakeupKond);
+  InitBanded(p.Regulators[vlDischargeKond], true, 5, 0, kBandDischargeKond);
 
   const Extended dumpSetPoint = p.SteamPressureNominal + p.SteamDumpCondOffset;  // Pa
-  p.SteamDumpCondRegulator.Init(true, true, 1, 1, 0, 100, 0, dumpSetPoint - 100000,
-                                dumpSetPoint + 100000, dumpSetPoint);
+  p.SteamDumpCondRegulator.Init(true, true, 1, 1, 0, 100, 0, dumpSetPoint - kSteamDumpHalfBand,
+                                dumpSetPoint + kSteamDumpHalfBand, dumpSetPoint);
   p.SteamDumpCondRegulator.InitPid(dumpSetPoint, 50000);
   const Extended valveSetPoint = p.SteamPressureNominal;  // Pa
-  p.TurbineValvePressureRegulator.Init(true, true, 1, 1, 0, 100, 50, valveSetPoint - 100000,
-                                       valveSetPoint + 50000, valveSetPoint);
+  p.TurbineValvePressureRegulator.Init(true, true, 1, 1, 0, 100, 50,
+                                       valveSetPoint - kTurbineValveBandBelow,
+                                       valveSetPoint + kTurbineValveBandAbove, valveSetPoint);
   p.TurbineValvePressureRegulator.InitPid(valveSetPoint, 50000);
 
   const Extended turbinePower = p.TurbinePowerSetpoint;  // W
-  p.Regulators[11].Init(false, true, 0.05L, 0.05L, 0, 100, 50, turbinePower * 0.99L,
-                        turbinePower * 1.01L, turbinePower);
+  p.Regulators[vlTurbinePower].Init(false, true, 0.05L, 0.05L, 0, 100, 50, turbinePower * 0.99L,
+                                    turbinePower * 1.01L, turbinePower);
   const Extended reactorPower = p.ReactorPowerSetpoint;  // W
-  p.Regulators[8].Init(false, true, 1, 1, 0, 100, 80, reactorPower * 0.99L, reactorPower * 1.01L,
-                       reactorPower);
+  p.Regulators[vlReactorPower].Init(false, true, 1, 1, 0, 100, 80, reactorPower * 0.99L,
+                                    reactorPower * 1.01L, reactorPower);
   for (int valve : {12, 13, 14})
     p.Regulators[valve].Init(true, false, 5, 5, 0, 100, 100, 0, 0, 0);
   const Extended dumpAtmCentre = p.SteamPressureNominal + p.SteamDumpAtmOffset;  // Pa
-  p.Regulators[15].Init(true, true, 5, 5, 0, 100, 0, dumpAtmCentre - 100000, dumpAtmCentre + 100000,
-                        dumpAtmCentre);
+  p.Regulators[vlSteamDumpAtm].Init(true, true, 5, 5, 0, 100, 0, dumpAtmCentre - kSteamDumpHalfBand,
+                                    dumpAtmCentre + kSteamDumpHalfBand, dumpAtmCentre);
 
-  p.StepControls[0].Init(1, 3, 1);  // sprays
-  p.StepControls[1].Init(1, 5, 1);  // heaters
+  p.StepControls[scSprays].Init(1, 3, 1);   // sprays
+  p.StepControls[scHeaters].Init(1, 5, 1);  // heaters
 
   SetModes(p, rmPower, tmPressure);
 

@@ -7,4 +7,11 @@ TPlantState::TPlantState(TSimServices& services)
   ReactorRegulator.CreateGroups(5);
 }
 
+void AdvanceClocks(TPlantState& p, Extended step) {
+  p.SimTime += step;
+  p.SecondAccumulator += step;
+  p.PublishAccumulator += step;
+  p.WallClockElapsed = p.Services.Clock.Now() - p.WallClockStart;
+}
+
 }  // namespace vormel

@@ -1,6 +1,6 @@
 // The plant state: every plant quantity, set-point, clock and control object of one
 // simulator, under the plant's own names. Only the simulator thread touches it. Units are
-// SI with temperatures in degC; reals are 80-bit extended.
+// SI with temperatures in degC; reals are 80-bit extended. Names: docs/glossary.md.
 #pragma once
 
 #include <array>
@@ -202,5 +202,9 @@ struct TPlantState : TPlantVariables {
   TOchranyTG TurbineProtections;
   TLimitSystem LimitSystem;
 };
+
+// Advances the simulated time and its two accumulators by one accepted step, and takes the
+// wall-clock time since the run started.
+void AdvanceClocks(TPlantState& p, Extended step);
 
 }  // namespace vormel

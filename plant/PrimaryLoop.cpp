@@ -1,6 +1,7 @@
 #include "plant/PrimaryLoop.h"
 
 #include <algorithm>
+#include "control/Valves.h"
 #include "core/CheckedMath.h"
 #include "plant/PlantConstants.h"
 
@@ -81,14 +82,16 @@ void TeplotniCyklus(TPlantState& p) {
 
 void Kompenzator(TPlantState& p) {
   const Extended dt = p.TimeStep;
-  const TRegulator& makeupValve = p.Regulators[0];
-  p.LetdownFlow = Div(p.Regulators[1].GetPosition() * kValveCapacity, p.Regulators[1].GetRange());
-  p.MakeupFlow = Div(std::min(p.Regulators[7].GetPosition() + p.Regulators[6].GetPosition(),
+  const TRegulator& makeupValve = p.Regulators[vlMakeupPO];
+  p.LetdownFlow = Div(p.Regulators[vlDischargePO].GetPosition() * kValveCapacity,
+                      p.Regulators[vlDischargePO].GetRange());
+  p.MakeupFlow = Div(std::min(p.Regulators[vlBoricAcid].GetPosition() +
+                                  p.Regulators[vlCleanCondensate].GetPosition(),
                               makeupValve.GetPosition()) *
                          kValveCapacity,
                      makeupValve.GetRange());
-  p.HeaterPowerKO = ByStage(kHeaterPower, p.StepControls[1].GetStep());
-  p.SprayFlowKO = ByStage(kSprayFlow, p.StepControls[0].GetStep());
+  p.HeaterPowerKO = ByStage(kHeaterPower, p.StepControls[scHeaters].GetStep());
+  p.SprayFlowKO = ByStage(kSprayFlow, p.StepControls[scSprays].GetStep());
 
   const Extended rhoWater = p.Steam.RO1Syt(p.TempKO);
   const Extended rhoSteam = p.Steam.RO2Syt(p.TempKO);

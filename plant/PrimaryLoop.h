@@ -1,6 +1,7 @@
 // The second half of the primary-circuit step: coolant flow from the main coolant pumps or
 // natural circulation, heat transport from the fuel through the core, the legs and the steam
 // generators, and the pressuriser, whose saturation temperature sets the primary pressure.
+// Names: docs/glossary.md.
 #pragma once
 
 #include "plant/PlantState.h"

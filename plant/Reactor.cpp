@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "control/Valves.h"
 #include "core/CheckedMath.h"
 #include "plant/PlantConstants.h"
 #include "plant/PrimaryLoop.h"
@@ -49,7 +50,7 @@ bool Outside(Extended q, Extended band) {
 void PO_Vypocet(TPlantState& p) {
   TCalcFaultReporter& faults = p.Services.Faults;
   RunGuarded(faults, "Reaktivita", [&] { Reaktivita(p); });
-  RunGuarded(faults, "VykonTauRungeKutt", [&] { VykonTauRungeKutt(p); });
+  RunGuarded(faults, "VykonTauRungeKutt", [&] { AdvanceClocks(p, VykonTauRungeKutt(p)); });
   RunGuarded(faults, "PrutokPO", [&] { PrutokPO(p); });
   RunGuarded(faults, "TeplotniCyklus", [&] { TeplotniCyklus(p); });
   RunGuarded(faults, "Kompenzator", [&] { Kompenzator(p); });
@@ -76,8 +77,8 @@ Extended RodReactivity(const TPlantState& p) {
 
 void Reaktivita(TPlantState& p) {
   const Extended dt = p.TimeStep;
-  const Extended a7 = p.Regulators[7].GetPosition();  // boric acid valve
-  const Extended a6 = p.Regulators[6].GetPosition();  // clean water valve
+  const Extended a7 = p.Regulators[vlBoricAcid].GetPosition();        // boric acid valve
+  const Extended a6 = p.Regulators[vlCleanCondensate].GetPosition();  // clean water valve
   p.BoricAcidConcMakeup = a7 + a6 > 0 ? kMakeupConcentrate * a7 / (a7 + a6) : 0;
   p.BoricAcidMass += dt * (p.MakeupFlow * p.BoricAcidConcMakeup -
                            (p.LetdownFlow + kPermanentOutflow + p.LeakFlowPO) * p.BoricAcidConc);
@@ -94,7 +95,7 @@ Extended ReactivityWithoutBoron(const TPlantState& p) {
          (p.PressurePO - kReferencePressure) * kPressureCoefficient;
 }
 
-void VykonTauRungeKutt(TPlantState& p) {
+Extended VykonTauRungeKutt(TPlantState& p) {
   const Extended n0 = p.ReactorPower;
   const Extended c0 = p.PrecursorPower;
   const Extended rho = p.TotalReactivity;
@@ -125,14 +126,12 @@ void VykonTauRungeKutt(TPlantState& p) {
     p.ReactorPower = n0;
     p.PrecursorPower = c0;
   }
-  p.SimTime += dt;
-  p.SecondAccumulator += dt;
-  p.PublishAccumulator += dt;
-  p.WallClockElapsed = p.Services.Clock.Now() - p.WallClockStart;
+  const Extended accepted = dt;
   if (1 - bands.Grow < qN && qN < 1 + bands.Grow) {
     dt *= 2;
     if (dt > kMaxTimeStep) dt = kMaxTimeStep;
   }
+  return accepted;
 }
 
 }  // namespace vormel

@@ -1,5 +1,6 @@
 #include "plant/SecondaryCircuit.h"
 
+#include "control/Valves.h"
 #include "core/CheckedMath.h"
 #include "plant/PlantConstants.h"
 
@@ -72,30 +73,35 @@ void SO_Vypocet(TPlantState& p) {
   p.FlowTurbine = p.StopValvesOpen ? Opening(p.TurbineValvePressureRegulator) * p.KTurbineValve *
                                          (p.PressureHPK - p.PressureKond)
                                    : 0;
-  p.FlowPSA = Div(p.Regulators[15].GetPosition() * kDumpCapacity, p.Regulators[15].GetRange());
+  p.FlowPSA = Div(p.Regulators[vlSteamDumpAtm].GetPosition() * kDumpCapacity,
+                  p.Regulators[vlSteamDumpAtm].GetRange());
   p.FlowPGRelief = 0;
   p.FlowPSK = Div(p.SteamDumpCondRegulator.GetPosition() * kDumpCapacity,
                   p.SteamDumpCondRegulator.GetRange());
-  p.FlowVTOSteam = Opening(p.Regulators[13]) * p.KVTOSteam * (p.PressureHPK - p.PressureVTO);
+  p.FlowVTOSteam =
+      Opening(p.Regulators[vlSteamVTO]) * p.KVTOSteam * (p.PressureHPK - p.PressureVTO);
   if (p.FlowVTOSteam < 0) p.FlowVTOSteam = 0;
   if (p.FlowTurbine == 0) p.FlowVTOSteam = 0;
-  p.FlowNTOSteam = Opening(p.Regulators[12]) * p.KNTOSteam * (p.PressureExtraction - p.PressureNTO);
+  p.FlowNTOSteam =
+      Opening(p.Regulators[vlSteamNTO]) * p.KNTOSteam * (p.PressureExtraction - p.PressureNTO);
   if (p.FlowNTOSteam >= p.FlowTurbine / 2) p.FlowNTOSteam = p.FlowTurbine / 2;
-  p.FlowNNSteam = Opening(p.Regulators[14]) * p.KNNSteam * (p.PressureHPK - p.PressureNN);
+  p.FlowNNSteam = Opening(p.Regulators[vlSteamNN]) * p.KNNSteam * (p.PressureHPK - p.PressureNN);
   if (p.FlowNNSteam < 0) p.FlowNNSteam = 0;
   if (p.FlowTurbine == 0) p.FlowNNSteam = 0;
   p.FlowSpare = 0;
-  p.FlowKondMakeup =
-      Div(p.Regulators[4].GetPosition() * kCondenserValveCapacity, p.Regulators[4].GetRange());
-  p.FlowKondDrain =
-      Div(p.Regulators[5].GetPosition() * kCondenserValveCapacity, p.Regulators[5].GetRange());
+  p.FlowKondMakeup = Div(p.Regulators[vlMakeupKond].GetPosition() * kCondenserValveCapacity,
+                         p.Regulators[vlMakeupKond].GetRange());
+  p.FlowKondDrain = Div(p.Regulators[vlDischargeKond].GetPosition() * kCondenserValveCapacity,
+                        p.Regulators[vlDischargeKond].GetRange());
   p.FlowSteamPG = p.FlowTurbine + p.FlowSpare + p.FlowVTOSteam + p.FlowNNSteam + p.FlowPSA +
                   p.FlowPSK + p.FlowPGRelief;
   p.FlowLPTurbine = p.FlowTurbine - p.FlowNTOSteam;
-  p.FlowKond = p.CondensatePumpGroup.Fraction(p.SimTime) * p.KKondPumps * Opening(p.Regulators[3]);
+  p.FlowKond = p.CondensatePumpGroup.Fraction(p.SimTime) * p.KKondPumps *
+               Opening(p.Regulators[vlCondensateToNN]);
   p.FlowKondToNTO = p.FlowKond - p.FlowKondDrain;
   p.FlowToNN = p.FlowKondToNTO + p.FlowNTOSteam;
-  p.FlowNv = p.FeedPumpGroup.Fraction(p.SimTime) * p.KFeedPumps * Opening(p.Regulators[2]);
+  p.FlowNv =
+      p.FeedPumpGroup.Fraction(p.SimTime) * p.KFeedPumps * Opening(p.Regulators[vlFeedwater]);
   p.FlowPGIn = p.FlowNv + p.FlowVTOSteam;
   p.FlowCoolingWater = p.CoolingPumpGroup.Fraction(p.SimTime) * kCoolingWaterFlow;
 

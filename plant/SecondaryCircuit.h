@@ -2,6 +2,7 @@
 // the steam dumps, the turbine as two isentropic expansions, turbogenerator speed and power,
 // condenser and cooling water, low-pressure heater, feedwater tank and high-pressure heater.
 // Flows first, then masses, then heat balances; explicit Euler steps of TimeStep.
+// Names: docs/glossary.md.
 #pragma once
 
 #include "plant/PlantState.h"

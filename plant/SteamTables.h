@@ -1,6 +1,6 @@
 // Water and steam properties of the plant model: the saturation line, the end state of the
 // turbine's isentropic expansion and the circulating cooling-water curve, all read by linear
-// interpolation in small constant tables.
+// interpolation in small constant tables. Names: docs/glossary.md.
 #pragma once
 
 #include <cmath>

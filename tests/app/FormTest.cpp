@@ -147,7 +147,7 @@ TEST_F(FormTest, QueueListing) {
 TEST_F(FormTest, TimerMemoLine) {
   Create(false);
   WaitForTheSimulatorToHandOver();
-  Form->Timer1Timer();
+  Form->MemoTimerTimer();
   EXPECT_EQ(MemoLastLine(), "30.12.1899 00:00:00 Created");
 }
 

@@ -189,7 +189,7 @@ TEST_F(ReactorTest, StepControlRejectsHalvesAndGrows) {
     p.SecondAccumulator = 0.3L;
     p.PublishAccumulator = 0.2L;
 
-    VykonTauRungeKutt(p);
+    AdvanceClocks(p, VykonTauRungeKutt(p));
 
     const Extended accepted = std::ldexp(c.StartStep, -c.Halvings);
     ExpectNear(p.SimTime, 7 + accepted, 1e-15L, "SimTime");
@@ -216,7 +216,7 @@ TEST_F(ReactorTest, StepClimbsToItsCeilingAtEquilibrium) {
   Extended elapsed = 0;
   for (const Extended expected : expectedSteps) {
     elapsed += p.TimeStep;
-    VykonTauRungeKutt(p);
+    AdvanceClocks(p, VykonTauRungeKutt(p));
     ExpectNear(p.TimeStep, expected, 1e-18L, "TimeStep");
     ExpectNear(p.SimTime, elapsed, 1e-15L, "SimTime");
   }
@@ -234,7 +234,7 @@ TEST_F(ReactorTest, FirstStepOfARunIsCappedAfterwards) {
   p.TimeStep = 0.1L;
   s.Clock.NowValue += 10.0 / 86400;  // ten seconds after the run started
   p.WallClockStart = s.Clock.NowValue - 10.0 / 86400;
-  VykonTauRungeKutt(p);
+  AdvanceClocks(p, VykonTauRungeKutt(p));
   ExpectNear(p.SimTime, 0.1L, 1e-18L, "SimTime");
   ExpectNear(p.TimeStep, 0.05L, 1e-18L, "TimeStep");
   // Date-times near 46000 days carry about 1e-11 days of rounding.

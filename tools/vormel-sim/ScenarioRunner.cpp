@@ -1,7 +1,10 @@
 #include "tools/vormel-sim/ScenarioRunner.h"
 
 #include <cstdio>
+#include <span>
 #include <string>
+
+#include "engine/PublishedBlocks.h"
 
 namespace vormel {
 namespace {
@@ -16,118 +19,37 @@ std::string Flag(bool value) {
   return value ? "true" : "false";
 }
 
-template <class Field>
-struct TColumn {
-  const char* Name;
-  Field Member;
-};
+template <class Block, class Emit>
+void CircuitColumns(const Block& block, std::span<const TCircuitLine<Block>> lines, Emit& emit) {
+  for (const TCircuitLine<Block>& line : lines) {
+    emit(line.Name, line.IsFlag() ? Flag(block.*line.FlagField) : Real(block.*line.Field));
+  }
+}
 
-constexpr TColumn<double TPoIntf::*> kPoColumns[] = {
-    {"CoreThermalPower", &TPoIntf::CoreThermalPower},
-    {"ColdLegTemp", &TPoIntf::ColdLegTemp},
-    {"HotLegTemp", &TPoIntf::HotLegTemp},
-    {"Reaktivita", &TPoIntf::Reaktivita},
-    {"LevelKO", &TPoIntf::LevelKO},
-    {"HeaterPowerKO", &TPoIntf::HeaterPowerKO},
-    {"NetHeatKO", &TPoIntf::NetHeatKO},
-    {"PressurePO", &TPoIntf::PressurePO},
-    {"TempKO", &TPoIntf::TempKO},
-    {"PrutokPO", &TPoIntf::PrutokPO},
-    {"LetdownFlow", &TPoIntf::LetdownFlow},
-    {"MakeupFlow", &TPoIntf::MakeupFlow},
-    {"SprayFlowKO", &TPoIntf::SprayFlowKO},
-    {"ReactorPower", &TPoIntf::ReactorPower},
-    {"ReactorPeriod", &TPoIntf::ReactorPeriod},
-    {"BoricAcidConc", &TPoIntf::BoricAcidConc},
-    {"BoricAcidConcMakeup", &TPoIntf::BoricAcidConcMakeup},
-    {"ReliefFlowKO2", &TPoIntf::ReliefFlowKO2},
-    {"LeakFlowPO", &TPoIntf::LeakFlowPO},
-};
-
-// The secondary block's reals up to StopValvesOpen, then the two flags around SpeedTG.
-constexpr TColumn<double TSoIntf::*> kSoColumns[] = {
-    {"LevelNN", &TSoIntf::LevelNN},
-    {"LevelPG", &TSoIntf::LevelPG},
-    {"LevelKond", &TSoIntf::LevelKond},
-    {"PressureHPK", &TSoIntf::PressureHPK},
-    {"PressureKond", &TSoIntf::PressureKond},
-    {"FlowPGIn", &TSoIntf::FlowPGIn},
-    {"FlowSteamPG", &TSoIntf::FlowSteamPG},
-    {"FlowTurbine", &TSoIntf::FlowTurbine},
-    {"FlowLPTurbine", &TSoIntf::FlowLPTurbine},
-    {"FlowPSA", &TSoIntf::FlowPSA},
-    {"FlowPGRelief", &TSoIntf::FlowPGRelief},
-    {"FlowVTOSteam", &TSoIntf::FlowVTOSteam},
-    {"FlowNTOSteam", &TSoIntf::FlowNTOSteam},
-    {"FlowPSK", &TSoIntf::FlowPSK},
-    {"FlowKond", &TSoIntf::FlowKond},
-    {"FlowKondMakeup", &TSoIntf::FlowKondMakeup},
-    {"FlowKondDrain", &TSoIntf::FlowKondDrain},
-    {"FlowKondToNTO", &TSoIntf::FlowKondToNTO},
-    {"FlowToNN", &TSoIntf::FlowToNN},
-    {"FlowNv", &TSoIntf::FlowNv},
-    {"FlowNNSteam", &TSoIntf::FlowNNSteam},
-    {"FlowSpare", &TSoIntf::FlowSpare},
-    {"FlowCoolingWater", &TSoIntf::FlowCoolingWater},
-    {"TempPG", &TSoIntf::TempPG},
-    {"TempVTO", &TSoIntf::TempVTO},
-    {"TempExhaust", &TSoIntf::TempExhaust},
-    {"TempKond", &TSoIntf::TempKond},
-    {"TempKondPrev", &TSoIntf::TempKondPrev},
-    {"TempNTO", &TSoIntf::TempNTO},
-    {"TempNN", &TSoIntf::TempNN},
-    {"PowerTG", &TSoIntf::PowerTG},
-    {"HouseLoad", &TSoIntf::HouseLoad},
-    {"PowerElNet", &TSoIntf::PowerElNet},
-};
-
-constexpr TColumn<double TToIntf::*> kToColumns[] = {
-    {"TempCWMean", &TToIntf::TempCWMean},
-    {"TempCWIn", &TToIntf::TempCWIn},
-    {"TempCWOut", &TToIntf::TempCWOut},
-    {"AmbientTemp", &TToIntf::AmbientTemp},
-};
+std::string CsvValue(const TControlLine& line, const TLineValue& value) {
+  switch (line.Type) {
+    case TLineType::Real:
+      return Real(value.Real);
+    case TLineType::Integer:
+      return std::to_string(value.Integer);
+    default:
+      return value.Text;
+  }
+}
 
 // Every column in file order; emit(name, value) is called once per column.
 template <class Emit>
 void Columns(const TPoIntf& po, const TSoIntf& so, const TToIntf& to, const TControlIntf& c,
              Emit&& emit) {
   emit("CalcTimeMs", std::to_string(c.CalcTimeMs));
-  for (const auto& column : kPoColumns)
-    emit(column.Name, Real(po.*column.Member));
-  for (const auto& column : kSoColumns)
-    emit(column.Name, Real(so.*column.Member));
-  emit("StopValvesOpen", Flag(so.StopValvesOpen));
-  emit("SpeedTG", Real(so.SpeedTG));
-  emit("BreakerClosed", Flag(so.BreakerClosed));
-  for (const auto& column : kToColumns)
-    emit(column.Name, Real(to.*column.Member));
-  emit("StateText", c.StateText);
-  emit("ReactorModeText", c.ReactorModeText);
-  emit("TurbineModeText", c.TurbineModeText);
-  emit("CurrentRodGroup", std::to_string(c.CurrentRodGroup));
-  for (std::uint8_t group = 1; group <= 5; ++group) {
-    emit("RodGroupPosition" + std::to_string(group), std::to_string(c.GetRodGroupPosition(group)));
+  CircuitColumns(po, PoLines(), emit);
+  CircuitColumns(so, SoLines(), emit);
+  CircuitColumns(to, ToLines(), emit);
+  for (const TControlLine& line : ControlLines()) {
+    if (!line.InCsv) continue;
+    for (std::size_t k = 0; k < line.Count; ++k)
+      emit(line.ElementName(k), CsvValue(line, line.Value(c, k)));
   }
-  for (std::size_t k = 0; k < c.PumpsRunning.size(); ++k) {
-    emit("PumpsRunning" + std::to_string(k), std::to_string(c.PumpsRunning[k]));
-  }
-  for (std::size_t k = 0; k < c.RegulatorPosition.size(); ++k) {
-    emit("RegulatorPosition" + std::to_string(k), Real(c.RegulatorPosition[k]));
-  }
-  for (std::size_t k = 0; k < c.RegulatorModeText.size(); ++k) {
-    emit("RegulatorModeText" + std::to_string(k), c.RegulatorModeText[k]);
-  }
-  for (std::size_t k = 0; k < c.StepControlStep.size(); ++k) {
-    emit("StepControlStep" + std::to_string(k), std::to_string(c.StepControlStep[k]));
-  }
-  for (std::size_t k = 0; k < c.StepControlModeText.size(); ++k) {
-    emit("StepControlModeText" + std::to_string(k), c.StepControlModeText[k]);
-  }
-  for (std::size_t k = 0; k < c.SteamRegulatorPosition.size(); ++k) {
-    emit("SteamRegulatorPosition" + std::to_string(k), Real(c.SteamRegulatorPosition[k]));
-  }
-  emit("SteamRegulatorModeText", c.SteamRegulatorModeText);
 }
 
 // Writes one comma-separated line from the columns, names or values.

@@ -18,6 +18,7 @@
 #include "support/Version.h"
 #include "support/WavePlayer.h"
 #include "tools/vormel-sim/ScenarioRunner.h"
+#include "tools/vormel-sim/Schema.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ using namespace vormel;
 constexpr const char* kUsage =
     "Usage: vormel-sim [--seconds N] [--script FILE] [--csv FILE|-] [--messages FILE|-] "
     "[--every K]\n"
-    "  or:  vormel-sim --help | --version\n"
+    "  or:  vormel-sim --schema | --help | --version\n"
     "Runs the simulator of the Vormel training simulator headless from the full-power initial\n"
     "state, with timed operator commands from a script, as fast as it computes, and writes\n"
     "what a front end would have seen: one CSV row per simulated second and the operator\n"
@@ -40,6 +41,8 @@ constexpr const char* kUsage =
     "                     output)\n"
     "  --messages FILE|-  the server messages (default: not written)\n"
     "  --every K          write only every K-th row; the first and the last always (default 1)\n"
+    "  --schema           write the published items, commands, messages, bands and limits\n"
+    "                     as JSON to standard output, and simulate nothing\n"
     "  --help             print this help and end\n"
     "  --version          print the version and end\n"
     "\n"
@@ -70,6 +73,7 @@ struct TArguments {
   std::string Csv = "-";
   std::string Messages;
   int Every = 1;
+  bool Schema = false;
 };
 
 class EUsage : public std::runtime_error {
@@ -110,6 +114,11 @@ TArguments ParseArguments(int argc, char** argv) {
       std::exit(0);
     }
     if (option.rfind("--", 0) != 0) throw EUsage("unexpected argument \"" + option + "\"");
+    if (option == "--schema") {
+      if (argc != 2) throw EUsage("--schema takes no other option");
+      args.Schema = true;
+      continue;
+    }
     if (option != "--seconds" && option != "--script" && option != "--csv" &&
         option != "--messages" && option != "--every") {
       throw EUsage("unknown option " + option);
@@ -146,6 +155,14 @@ int main(int argc, char** argv) {
   std::unique_ptr<std::ofstream> csvFile, messagesFile;
   try {
     args = ParseArguments(argc, argv);
+    if (args.Schema) {
+      WriteSchema(std::cout);
+      if (!std::cout.flush()) {
+        std::fprintf(stderr, "vormel-sim: writing the output failed\n");
+        return 1;
+      }
+      return 0;
+    }
     scenario.Seconds = args.Seconds;
     scenario.Every = args.Every;
     if (!args.Script.empty()) {

@@ -1,0 +1,119 @@
+// Measures the browser panel against the real server and gateway on loopback, in Debian's
+// Chromium: publication-to-browser latency at speed 10 with 1 and 10 browsers, the panel's
+// script time per state frame, the page's memory over a long run, and the gateway's CPU with
+// the server paused and 10 browsers connected.
+//
+//   node bench/panel_bench.mjs build/bin/vormel-web build/bin/VormelDDEServer [LONG_RUN_MINUTES]
+//
+// Latency is the arrival of a state frame carrying a new StepTime (the server's wall-clock
+// time of the calculation step it publishes) minus that time, so it includes the server's own
+// step-to-publication time.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { createRequire } from 'node:module';
+
+const require = createRequire(join(process.cwd(), 'web', 'package.json'));
+const { chromium } = require('playwright-core');
+const [gatewayPath, serverPath, longMinutes = '10'] = process.argv.slice(2);
+const chromiumArgs = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const quantile = (values, q) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+};
+
+const ddeDir = mkdtempSync(join(tmpdir(), 'vormel-bench-dde-'));
+const gateway = spawn(gatewayPath, ['--listen', '127.0.0.1:0', '--server', serverPath], {
+  env: { ...process.env, DDE_DIR: ddeDir, QT_QPA_PLATFORM: 'offscreen' }, stdio: ['ignore', 'pipe', 'ignore'],
+});
+// An interrupted benchmark leaves neither the gateway nor its server behind.
+for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(130));
+process.on('exit', () => gateway.kill('SIGTERM'));
+const url = await new Promise((resolve) => {
+  let out = '';
+  gateway.stdout.on('data', (d) => { out += d; const m = out.match(/^operator: (\S+)$/m); if (m) resolve(m[1]); });
+});
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: chromiumArgs });
+const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+
+async function openPage() {
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.vormelStats?.frames > 0, null, { timeout: 120000 });
+  await page.evaluate(() => {
+    window.latencies = [];
+    let last = '';
+    window.vormelConnection.addEventListener('state', ({ detail }) => {
+      const step = detail.values.StepTime;
+      if (!step || step === last) return;
+      last = step;
+      const [h, m, s] = step.split(':');
+      const at = new Date();
+      at.setHours(Number(h), Number(m), 0, 0);
+      window.latencies.push(Date.now() - (at.getTime() + Number(s) * 1000));
+    });
+  });
+  return page;
+}
+
+async function command(page, code) {
+  await page.evaluate((c) => window.vormelConnection.command(c), code);
+}
+
+async function latency(pages, seconds) {
+  for (const page of pages) await page.evaluate(() => { window.latencies = []; });
+  await sleep(seconds * 1000);
+  const all = [];
+  for (const page of pages) all.push(...await page.evaluate(() => window.latencies));
+  return { samples: all.length, median: quantile(all, 0.5), p99: quantile(all, 0.99) };
+}
+
+function cpuSeconds(pid) {
+  const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+  return (Number(fields[11]) + Number(fields[12])) / 100; // utime + stime in clock ticks
+}
+
+const pages = [await openPage()];
+await command(pages[0], 10010);
+await pages[0].locator('#run-state[data-state="Running"]').waitFor({ timeout: 30000 });
+for (let i = 0; i < 5; i++) await command(pages[0], 10030);
+await sleep(3000);
+console.log('speed', await pages[0].locator('#speed').textContent());
+console.log('latency, 1 browser', await latency(pages, 20));
+while (pages.length < 10) pages.push(await openPage());
+console.log('latency, 10 browsers', await latency(pages, 20));
+const stats = await pages[0].evaluate(() => window.vormelStats);
+console.log('panel script per state frame', { frames: stats.frames, meanMs: stats.totalMs / stats.frames, maxMs: stats.maxMs });
+
+await command(pages[0], 10011);
+await sleep(2000);
+const before = cpuSeconds(gateway.pid);
+await sleep(20000);
+console.log('gateway CPU, server paused, 10 browsers', `${((cpuSeconds(gateway.pid) - before) / 20 * 100).toFixed(1)} % of one core`);
+
+for (const page of pages.slice(1)) await page.close();
+await command(pages[0], 10010);
+const cdp = await context.newCDPSession(pages[0]);
+const heap = async () => {
+  await cdp.send('HeapProfiler.collectGarbage');
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  return (metrics.find((m) => m.name === 'JSHeapUsedSize').value / 2 ** 20).toFixed(1);
+};
+await cdp.send('Performance.enable');
+const minutes = Number(longMinutes);
+for (let minute = 0; minute <= minutes; minute++) {
+  if (minute % Math.max(1, Math.floor(minutes / 5)) === 0 || minute === minutes) {
+    console.log(`page JS heap after ${minute} min at speed 10: ${await heap()} MiB, sim time ${await pages[0].locator('#sim-time').textContent()}`);
+  }
+  if (minute < minutes) await sleep(60000);
+}
+const final = await pages[0].evaluate(() => window.vormelStats);
+console.log('panel script per state frame over the whole run', { frames: final.frames, meanMs: final.totalMs / final.frames, maxMs: final.maxMs });
+
+await browser.close();
+gateway.kill('SIGTERM');
+await new Promise((r) => gateway.on('exit', r));
+rmSync(ddeDir, { recursive: true, force: true });

@@ -1,0 +1,38 @@
+// A plant quantity watched against one fixed threshold, as the limitation causes, the
+// turbogenerator protections and the coordinator's automatics watch them; and the list of
+// those thresholds that front ends are given to show how far each value is from its limit.
+#pragma once
+
+#include <cstdint>
+
+#include "core/Types.h"
+
+namespace vormel {
+
+struct TPlantVariables;
+
+enum class TCompare : std::uint8_t { Above, AtOrAbove, Below, AtOrBelow };
+
+struct TThreshold {
+  const char* Quantity;  // the published name of the quantity (a CSV column)
+  Extended TPlantVariables::*Value;
+  TCompare Compare;
+  Extended Limit;  // in the plant's unit (SI)
+
+  // Whether the quantity is beyond the limit.
+  bool Crossed(const TPlantVariables& p) const;
+  // The side on which the limit is crossed: "high" or "low".
+  const char* Direction() const;
+};
+
+// A limitation cause or a turbogenerator protection that watches one threshold.
+struct TWatchedLimit {
+  const char* Kind;  // "limitation" or "protection"
+  std::int32_t Number;
+  const char* Group;  // limitation group letter; "" for a protection
+  TThreshold Threshold;
+  Extended Delay;        // s the condition must hold
+  std::int32_t Message;  // its message (and sound) number
+};
+
+}  // namespace vormel

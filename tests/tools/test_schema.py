@@ -1,0 +1,140 @@
+"""vormel-sim --schema describes what the server publishes and accepts, and agrees with the CSV,
+with the command tables of docs/server.md and with the message table.
+
+    VORMEL_SIM=<vormel-sim> SERVER_MD=<docs/server.md> python3 test_schema.py
+"""
+
+import csv
+import io
+import json
+import os
+import re
+import subprocess
+import unittest
+
+SIM = os.environ["VORMEL_SIM"]
+SERVER_MD = os.environ["SERVER_MD"]
+
+ITEMS = ["ItemBlockPO", "ItemBlockSO", "ItemBlockTO", "ItemBlockControl", "CalculateTime",
+         "RealTime", "SrvMsg", "CalcTimeMs", "ItemBlockOthers"]
+TYPES = {"real", "integer", "flag", "text", "datetime", "message"}
+CLASSES = {"protection", "limitation-D", "limitation-A", "limitation-B", "limitation-C",
+           "automatic", "information"}
+
+
+def schema():
+    result = subprocess.run([SIM, "--schema"], capture_output=True, timeout=60, check=True)
+    return json.loads(result.stdout.decode("utf-8"))
+
+
+def csv_header():
+    result = subprocess.run([SIM, "--seconds", "0"], capture_output=True, text=True, timeout=60,
+                            check=True)
+    return next(csv.reader(io.StringIO(result.stdout)))
+
+
+def documented_commands():
+    """The numbers in the first column of the command tables of docs/server.md, ranges
+    ("1030 .. 1033") expanded; rows that do nothing are left out."""
+    with open(SERVER_MD, encoding="utf-8") as file:
+        text = file.read()
+    section = text[text.index("## Commands"):text.index("## Items")]
+    codes = set()
+    for line in section.splitlines():
+        cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
+        if len(cells) < 2 or not re.match(r"^\d", cells[0]) or cells[1] == "nothing":
+            continue
+        for part in re.split(r",|/", cells[0]):
+            bounds = [int(n) for n in re.findall(r"\d+", part)]
+            codes.update(range(bounds[0], bounds[-1] + 1))
+    return codes
+
+
+class Schema(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.schema = schema()
+        cls.lines = {item["item"]: item["lines"] for item in cls.schema["items"]}
+
+    def test_items_have_their_lines_in_order(self):
+        self.assertEqual(self.schema["format"], 1)
+        self.assertEqual([item["item"] for item in self.schema["items"]], ITEMS)
+        counts = {name: len(lines) for name, lines in self.lines.items()}
+        self.assertEqual(counts, {"ItemBlockPO": 20, "ItemBlockSO": 37, "ItemBlockTO": 5,
+                                  "ItemBlockControl": 55, "CalculateTime": 1, "RealTime": 1,
+                                  "SrvMsg": 1, "CalcTimeMs": 1, "ItemBlockOthers": 3})
+        for item, lines in self.lines.items():
+            with self.subTest(item=item):
+                self.assertEqual([line["line"] for line in lines], list(range(1, len(lines) + 1)))
+                for line in lines:
+                    self.assertIn(line["type"], TYPES)
+                    self.assertTrue(line["name"] and line["description"], line)
+                    if line["type"] != "real":
+                        self.assertEqual(line["decimals"], 0, line)
+
+    # Every CSV column is a published line of the same name, and the circuit blocks publish
+    # nothing the CSV lacks.
+    def test_names_are_the_csv_columns(self):
+        header = csv_header()
+        published = {line["name"] for lines in self.lines.values() for line in lines}
+        self.assertEqual(set(header) - published, set())
+        for item in ("ItemBlockPO", "ItemBlockSO", "ItemBlockTO"):
+            self.assertEqual({line["name"] for line in self.lines[item]} - set(header), set())
+        self.assertEqual(self.lines["ItemBlockPO"][0]["name"], "ReactorPower")
+        self.assertEqual(self.lines["ItemBlockPO"][0]["unit"], "MW")
+        self.assertEqual(self.lines["ItemBlockSO"][4]["unit"], "kPa")
+        self.assertEqual(self.lines["ItemBlockControl"][16]["name"], "RegulatorPosition0")
+
+    def test_commands_are_the_documented_ones(self):
+        codes = [command["code"] for command in self.schema["commands"]]
+        self.assertEqual(len(codes), len(set(codes)))
+        self.assertEqual(set(codes), documented_commands())
+        names = [command["name"] for command in self.schema["commands"]]
+        self.assertEqual(len(names), len(set(names)))
+        by_code = {command["code"]: command["name"] for command in self.schema["commands"]}
+        self.assertEqual(by_code[10010], "Run")
+        self.assertEqual(by_code[1021], "StopMainCoolantPump")
+
+    def test_messages_carry_three_languages_and_their_class(self):
+        messages = {message["id"]: message for message in self.schema["messages"]}
+        for message in messages.values():
+            self.assertIn(message["class"], CLASSES)
+        self.assertEqual(messages[9]["cs"], "Start běhu simulace")
+        self.assertEqual(messages[9]["en"], "Start of simulation")
+        self.assertEqual(messages[9]["de"], "Start des Simulationslaufs")
+        self.assertIn("%4.2f", messages[509]["cs"])
+        expected = {9: "information", 200: "information", 202: "limitation-A",
+                    205: "limitation-D", 207: "limitation-C", 209: "limitation-B",
+                    254: "protection", 500: "automatic", 516: "automatic", 522: "automatic",
+                    301: "information", 907: "information"}
+        self.assertEqual({n: messages[n]["class"] for n in expected}, expected)
+
+    def test_bands_and_limits_refer_to_published_lines_in_their_units(self):
+        units = {line["name"]: line["unit"] for lines in self.lines.values() for line in lines}
+        for band in self.schema["bands"]:
+            with self.subTest(band=band):
+                self.assertEqual(band["unit"], units[band["name"]])
+                self.assertLess(band["low"], band["high"])
+                if band["setpoint"] is not None:
+                    self.assertTrue(band["low"] <= band["setpoint"] <= band["high"])
+        for limit in self.schema["limits"]:
+            with self.subTest(limit=limit):
+                self.assertEqual(limit["unit"], units[limit["name"]])
+                self.assertIn(limit["direction"], ("high", "low"))
+        limits = {(l["kind"], l["number"]): l for l in self.schema["limits"]}
+        low_pressure = limits[("limitation", 2)]
+        self.assertEqual((low_pressure["name"], low_pressure["threshold"], low_pressure["unit"],
+                          low_pressure["direction"], low_pressure["group"],
+                          low_pressure["message"]),
+                         ("PressurePO", 11.9, "MPa", "low", "A", 202))
+        self.assertEqual(limits[("protection", 4)]["threshold"], 3320)
+
+    def test_schema_takes_no_other_option(self):
+        result = subprocess.run([SIM, "--schema", "--seconds", "5"], capture_output=True,
+                                text=True, timeout=60)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("--schema takes no other option", result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,401 @@
+// The gateway between browsers and the simulator's service: the real vormel-web attached to a
+// stand-in of the service in a DDE directory of the test's own, driven through WebSockets as a
+// browser would drive it. What it must refuse is refused with its reason and never reaches
+// the service; a burst of operator messages reaches a browser exactly once while the state
+// frames are coalesced. With the real server, the gateway lives through a server that stops
+// answering and one that ends.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+#include <QWebSocket>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/socket.h>
+
+#include "dde/DdeServer.h"
+
+namespace vormel {
+namespace {
+
+const QString kService = QStringLiteral("VormelWebTest");
+const std::vector<std::string> kItems = {"ItemBlockPO",      "ItemBlockSO",   "ItemBlockTO",
+                                         "ItemBlockControl", "CalculateTime", "RealTime",
+                                         "SrvMsg",           "CalcTimeMs",    "ItemBlockOthers"};
+// The stand-in refuses this command the way the server refuses a poke.
+constexpr int kRefusedCode = 2120;
+const std::string kRefusal = "the stand-in turns this command down";
+
+bool Eventually(const std::function<bool()>& condition, int timeoutMs = 5000) {
+  const QDeadlineTimer deadline(timeoutMs);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+// A browser's WebSocket that keeps every frame it receives.
+struct TBrowser {
+  explicit TBrowser(const QString& origin) : Socket(origin) {
+    QObject::connect(&Socket, &QWebSocket::textMessageReceived, [this](const QString& text) {
+      Frames.push_back(QJsonDocument::fromJson(text.toUtf8()).object());
+    });
+  }
+
+  std::vector<QJsonObject> OfType(const QString& type) const {
+    std::vector<QJsonObject> found;
+    for (const QJsonObject& frame : Frames)
+      if (frame.value(QLatin1String("type")).toString() == type) found.push_back(frame);
+    return found;
+  }
+
+  // The reply to the frame with this id.
+  std::optional<QJsonObject> Reply(int id) const {
+    for (const QJsonObject& frame : Frames)
+      if (frame.value(QLatin1String("id")) == QJsonValue(id)) return frame;
+    return std::nullopt;
+  }
+
+  void Send(const QJsonObject& frame) {
+    Socket.sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+  }
+
+  QWebSocket Socket;
+  std::vector<QJsonObject> Frames;
+};
+
+class GatewayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    qputenv("DDE_DIR", Dir.path().toUtf8());
+    Server = std::make_unique<TDdeServer>(kService.toStdString());
+    Topic = &Server->AddTopic("VormelDdeServerConv");
+    Topic->AddItem("VormelDdeServerCmdItem").SetPokeHandler([this](TDdeItem& item) {
+      Pokes.push_back(item.Text());
+      if (item.Text() == "CMD" + std::to_string(kRefusedCode))
+        return std::optional<std::string>(kRefusal);
+      return std::optional<std::string>();
+    });
+    for (const std::string& item : kItems)
+      Topic->AddItem(item);
+    ASSERT_FALSE(Server->Register().has_value());
+
+    Gateway.setProgram(QStringLiteral(VORMEL_WEB_PATH));
+    Gateway.setArguments(
+        {"--attach", "--service", kService, "--listen", "127.0.0.1:0", "--viewer"});
+    Gateway.start();
+    ASSERT_TRUE(Eventually([this] {
+      Output += Gateway.readAllStandardOutput();
+      return Output.contains("viewer: ");
+    }));
+    for (const QByteArray& line : Output.split('\n')) {
+      if (line.startsWith("operator: ")) OperatorUrl = QUrl(QString::fromUtf8(line.mid(10)));
+      if (line.startsWith("viewer: ")) ViewerUrl = QUrl(QString::fromUtf8(line.mid(8)));
+    }
+    ASSERT_TRUE(OperatorUrl.isValid() && ViewerUrl.isValid());
+    Origin = QStringLiteral("http://127.0.0.1:%1").arg(OperatorUrl.port());
+    // The gateway has its conversation once it advises the items.
+    ASSERT_TRUE(Eventually([this] { return Server->ConnectionCount() == 1; }));
+  }
+
+  void TearDown() override {
+    Gateway.terminate();
+    Gateway.waitForFinished(5000);
+    qunsetenv("DDE_DIR");
+  }
+
+  QUrl SocketUrl(const QUrl& page) const {
+    QUrl url(page);
+    url.setScheme(QStringLiteral("ws"));
+    url.setPath(QStringLiteral("/ws"));
+    return url;
+  }
+
+  // A browser whose WebSocket is open, with the schema received.
+  std::unique_ptr<TBrowser> Open(const QUrl& page) {
+    auto browser = std::make_unique<TBrowser>(Origin);
+    browser->Socket.open(SocketUrl(page));
+    EXPECT_TRUE(Eventually([&] { return !browser->OfType("schema").empty(); }));
+    return browser;
+  }
+
+  // The gateway's answer to a handshake with these Origin and target: status line and body.
+  QByteArray Handshake(const QString& origin, const QString& target) {
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(OperatorUrl.port()));
+    EXPECT_TRUE(socket.waitForConnected(3000));
+    socket.write("GET " + target.toUtf8() +
+                 " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n"
+                 "Origin: " +
+                 origin.toUtf8() + "\r\n\r\n");
+    QByteArray response;
+    Eventually([&] {
+      response += socket.readAll();
+      return socket.state() == QAbstractSocket::UnconnectedState || response.contains("\r\n\r\n");
+    });
+    Eventually(
+        [&] {
+          response += socket.readAll();
+          return socket.state() == QAbstractSocket::UnconnectedState;
+        },
+        1000);
+    return response;
+  }
+
+  QTemporaryDir Dir;
+  std::unique_ptr<TDdeServer> Server;
+  TDdeTopic* Topic = nullptr;
+  std::vector<std::string> Pokes;
+  QProcess Gateway;
+  QByteArray Output;
+  QUrl OperatorUrl;
+  QUrl ViewerUrl;
+  QString Origin;
+};
+
+// The gateway shall refuse a WebSocket handshake from another origin or without the token of
+// this start, saying why, before anything reaches the service.
+TEST_F(GatewayTest, RefusesForeignHandshakesWithTheirReason) {
+  const QString token = QUrlQuery(OperatorUrl).queryItemValue(QStringLiteral("token"));
+  struct Case {
+    QString Origin;
+    QString Target;
+    QByteArray Reason;
+  } cases[] = {
+      {"http://evil.example", "/ws?token=" + token,
+       "origin 'http://evil.example' is not the panel's own"},
+      {"null", "/ws?token=" + token, "origin 'null' is not the panel's own"},
+      {Origin, "/ws", "no access token"},
+      {Origin, "/ws?token=0123456789abcdef0123456789abcdef", "wrong access token"},
+      {Origin, "/ws?token=" + token.left(31), "wrong access token"},
+  };
+  for (const Case& c : cases) {
+    const QByteArray response = Handshake(c.Origin, c.Target);
+    EXPECT_TRUE(response.startsWith("HTTP/1.1 403")) << response.constData();
+    EXPECT_TRUE(response.contains(c.Reason)) << response.constData();
+  }
+  // The right origin and token are let in.
+  EXPECT_TRUE(Handshake(Origin, "/ws?token=" + token).startsWith("HTTP/1.1 101"));
+  EXPECT_TRUE(Pokes.empty());
+  EXPECT_EQ(Server->ConnectionCount(), 1);
+}
+
+// Commands: the operator's reach the service and come back acknowledged or with the service's
+// reason; a viewer's, an unknown number, a code that is no whole number and an unknown frame
+// are answered with their reason and poke nothing.
+TEST_F(GatewayTest, AnswersEveryCommandAndPokesOnlyTheOperatorsKnownOnes) {
+  auto operatorBrowser = Open(OperatorUrl);
+  auto viewerBrowser = Open(ViewerUrl);
+  EXPECT_EQ(operatorBrowser->OfType("schema").front()["role"].toString(), "operator");
+  EXPECT_EQ(viewerBrowser->OfType("schema").front()["role"].toString(), "viewer");
+
+  viewerBrowser->Send({{"type", "command"}, {"code", 10011}, {"id", 1}});
+  operatorBrowser->Send({{"type", "command"}, {"code", 4242}, {"id", 2}});
+  operatorBrowser->Send({{"type", "command"}, {"code", 10011.5}, {"id", 3}});
+  operatorBrowser->Send({{"type", "command"}, {"code", "10011"}, {"id", 4}});
+  operatorBrowser->Send({{"type", "poke"}, {"item", "SrvMsg"}, {"id", 5}});
+  ASSERT_TRUE(Eventually([&] { return viewerBrowser->Reply(1) && operatorBrowser->Reply(4); }));
+  ASSERT_TRUE(Eventually([&] { return !operatorBrowser->OfType("error").empty(); }));
+  EXPECT_EQ((*viewerBrowser->Reply(1))["reason"].toString(), "a viewer's link can only watch");
+  EXPECT_EQ((*operatorBrowser->Reply(2))["reason"].toString(), "unknown command code 4242");
+  EXPECT_EQ((*operatorBrowser->Reply(3))["reason"].toString(),
+            "the command code is not a whole number");
+  EXPECT_EQ((*operatorBrowser->Reply(4))["type"].toString(), "nack");
+  EXPECT_EQ(operatorBrowser->OfType("error").front()["reason"].toString(),
+            "unknown frame type 'poke'");
+  viewerBrowser->Send({{"type", "start"}, {"id", 6}});
+  ASSERT_TRUE(Eventually([&] { return viewerBrowser->Reply(6).has_value(); }));
+  EXPECT_EQ((*viewerBrowser->Reply(6))["type"].toString(), "nack");
+  EXPECT_TRUE(Pokes.empty());
+
+  operatorBrowser->Send({{"type", "command"}, {"code", 10011}, {"id", 7}});
+  operatorBrowser->Send({{"type", "command"}, {"code", kRefusedCode}, {"id", 8}});
+  ASSERT_TRUE(Eventually([&] { return operatorBrowser->Reply(8).has_value(); }));
+  EXPECT_EQ((*operatorBrowser->Reply(7))["type"].toString(), "ack");
+  EXPECT_EQ((*operatorBrowser->Reply(8))["type"].toString(), "nack");
+  EXPECT_TRUE(
+      (*operatorBrowser->Reply(8))["reason"].toString().contains(QString::fromStdString(kRefusal)));
+  EXPECT_EQ(Pokes, (std::vector<std::string>{"CMD10011", "CMD2120"}));
+}
+
+// A malformed frame, an oversized frame and a flood of commands each close that browser's
+// socket with the reason, leave other browsers connected and poke nothing of theirs.
+TEST_F(GatewayTest, ClosesOnlyTheSocketThatMisbehaves) {
+  auto bystander = Open(OperatorUrl);
+  struct Case {
+    const char* What;
+    std::function<void(TBrowser&)> Misbehave;
+    QString Reason;
+  } cases[] = {
+      {"malformed", [](TBrowser& b) { b.Socket.sendTextMessage(QStringLiteral("{not json")); },
+       "malformed frame: not a JSON object"},
+      {"oversized",
+       [](TBrowser& b) {
+         b.Send({{"type", "command"}, {"code", 10011}, {"pad", QString(70 * 1024, 'x')}});
+       },
+       ""},
+      {"flood",
+       [](TBrowser& b) {
+         for (int i = 0; i < 60; ++i)
+           b.Send({{"type", "command"}, {"code", 4242}, {"id", i}});
+       },
+       "more than 50 commands a second"},
+  };
+  for (const Case& c : cases) {
+    auto browser = Open(OperatorUrl);
+    c.Misbehave(*browser);
+    ASSERT_TRUE(Eventually([&] {
+      return browser->Socket.state() == QAbstractSocket::UnconnectedState;
+    })) << c.What;
+    if (c.Reason.isEmpty())
+      EXPECT_EQ(browser->Socket.closeCode(), QWebSocketProtocol::CloseCodeTooMuchData) << c.What;
+    else
+      EXPECT_EQ(browser->Socket.closeReason(), c.Reason) << c.What;
+  }
+  EXPECT_TRUE(Pokes.empty());
+  EXPECT_EQ(bystander->Socket.state(), QAbstractSocket::ConnectedState);
+  bystander->Send({{"type", "command"}, {"code", 10011}, {"id", 1}});
+  ASSERT_TRUE(Eventually([&] { return bystander->Reply(1).has_value(); }));
+  EXPECT_EQ((*bystander->Reply(1))["type"].toString(), "ack");
+  EXPECT_EQ(Pokes, std::vector<std::string>{"CMD10011"});
+}
+
+// Every operator message of a burst reaches the browser once and in order, while the state
+// frames of a thousand publications are coalesced to at most ten in a second, the last one
+// carrying the latest values.
+TEST_F(GatewayTest, DeliversEveryMessageOnceAndCoalescesTheState) {
+  auto browser = Open(OperatorUrl);
+  const std::size_t statesBefore = browser->OfType("state").size();
+  QElapsedTimer clock;
+  clock.start();
+  constexpr int kMessages = 300;
+  constexpr int kPublications = 1000;
+  for (int i = 1; i <= kPublications; ++i) {
+    Topic->FindItem("ItemBlockPO")->SetText(std::to_string(i) + "\r\n3000");
+    if (i <= kMessages) {
+      char record[64];
+      std::snprintf(record, sizeof record, "20260101 00:00:00.000999999%06dburst %d", i, i);
+      Topic->FindItem("SrvMsg")->SetText(record);
+    }
+    if (i % 50 == 0) QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(Eventually([&] {
+    const auto states = browser->OfType("state");
+    return browser->OfType("message").size() >= kMessages && !states.empty() &&
+           states.back()["values"]["ReactorPower"].toDouble() == kPublications;
+  }));
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 300);
+  const auto messages = browser->OfType("message");
+  ASSERT_EQ(messages.size(), static_cast<std::size_t>(kMessages));
+  for (int i = 0; i < kMessages; ++i) {
+    EXPECT_EQ(messages[i]["sound"].toInt(), i + 1);
+    EXPECT_EQ(messages[i]["text"].toString(), QStringLiteral("burst %1").arg(i + 1));
+  }
+  const std::size_t states = browser->OfType("state").size() - statesBefore;
+  EXPECT_LE(states, static_cast<std::size_t>(10 * (clock.elapsed() / 1000 + 1)));
+  EXPECT_GE(states, 1u);
+}
+
+}  // namespace
+}  // namespace vormel
+
+namespace vormel {
+namespace {
+
+// The gateway with the real server, which it starts itself.
+class GatewayWithServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    qputenv("DDE_DIR", Dir.path().toUtf8());
+    Gateway.setProgram(QStringLiteral(VORMEL_WEB_PATH));
+    Gateway.setArguments({"--listen", "127.0.0.1:0", "--server", VORMEL_SERVER_PATH});
+    Gateway.start();
+    QByteArray output;
+    ASSERT_TRUE(Eventually([&] {
+      output += Gateway.readAllStandardOutput();
+      return output.contains('\n');
+    }));
+    QUrl url(QString::fromUtf8(output.trimmed().mid(10)));
+    Origin = QStringLiteral("http://127.0.0.1:%1").arg(url.port());
+    url.setScheme(QStringLiteral("ws"));
+    url.setPath(QStringLiteral("/ws"));
+    Browser = std::make_unique<TBrowser>(Origin);
+    Browser->Socket.open(url);
+    ASSERT_TRUE(Eventually([&] { return LastServerState() == "connected"; }, 15000));
+  }
+
+  void TearDown() override {
+    if (ServerPid > 0) kill(ServerPid, SIGCONT);
+    Gateway.terminate();
+    Gateway.waitForFinished(10000);
+    qunsetenv("DDE_DIR");
+  }
+
+  QString LastServerState() const {
+    const auto frames = Browser->OfType("server");
+    return frames.empty() ? QString() : frames.back()["state"].toString();
+  }
+
+  // The pid of the server that holds the service, from its socket's peer.
+  pid_t FindServerPid() {
+    QLocalSocket socket;
+    socket.connectToServer(Dir.path() + QStringLiteral("/VormelDDEServer.sock"));
+    if (!socket.waitForConnected(3000)) return -1;
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size);
+    return peer.pid;
+  }
+
+  QTemporaryDir Dir;
+  QProcess Gateway;
+  QString Origin;
+  std::unique_ptr<TBrowser> Browser;
+  pid_t ServerPid = -1;
+};
+
+// A server that stops answering makes commands fail with the reason and the panel say so; once
+// it answers again the gateway is connected again. A server that ends is reported closed, and
+// the browser's Start starts a new one.
+TEST_F(GatewayWithServerTest, SurvivesASilentAndAClosedServer) {
+  ServerPid = FindServerPid();
+  ASSERT_GT(ServerPid, 0);
+  kill(ServerPid, SIGSTOP);
+  Browser->Send({{"type", "command"}, {"code", 10011}, {"id", 1}});
+  ASSERT_TRUE(Eventually([&] { return Browser->Reply(1).has_value(); }, 10000));
+  EXPECT_EQ((*Browser->Reply(1))["type"].toString(), "nack");
+  EXPECT_TRUE((*Browser->Reply(1))["reason"].toString().contains("no reply"));
+  EXPECT_TRUE(Eventually([&] { return LastServerState() == "not-answering"; }));
+  kill(ServerPid, SIGCONT);
+  ASSERT_TRUE(Eventually([&] { return LastServerState() == "connected"; }, 15000));
+  ServerPid = -1;
+
+  Browser->Send({{"type", "command"}, {"code", 10013}, {"id", 2}});
+  ASSERT_TRUE(Eventually([&] { return LastServerState() == "closed"; }, 15000));
+  EXPECT_TRUE(Browser->OfType("server").back()["canStart"].toBool());
+  Browser->Send({{"type", "start"}, {"id", 3}});
+  ASSERT_TRUE(Eventually([&] { return Browser->Reply(3).has_value(); }));
+  EXPECT_EQ((*Browser->Reply(3))["type"].toString(), "ack");
+  EXPECT_TRUE(Eventually([&] { return LastServerState() == "connected"; }, 15000));
+}
+
+}  // namespace
+}  // namespace vormel

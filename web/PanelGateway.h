@@ -1,0 +1,95 @@
+// vormel-web's server: serves the panel's files and its WebSocket at /ws on one port, lets in
+// only the panel's own origin with a token of this start, and joins the browsers to the
+// simulator's service through one TServerLink. Starts the server when asked to.
+#pragma once
+
+#include <QHash>
+#include <QHostAddress>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "web/BrowserSession.h"
+#include "web/HttpHead.h"
+#include "web/PanelSchema.h"
+#include "web/ServerLink.h"
+
+class QTcpServer;
+class QTcpSocket;
+class QWebSocketServer;
+
+namespace vormel {
+
+struct TGatewayOptions {
+  QHostAddress Address = QHostAddress::LocalHost;
+  quint16 Port = 8080;
+  QString ServerPath;   // the VormelDDEServer to start
+  bool Attach = false;  // never start a server, only attach to one
+  QString Service = QStringLiteral("VormelDDEServer");
+  bool Viewer = false;  // also hand out a watch-only link
+  int ReplyTimeoutMs = 3000;
+};
+
+class TPanelGateway final : public QObject {
+  Q_OBJECT
+
+ public:
+  // Operator messages kept for browsers that connect later.
+  static constexpr qsizetype kMessageHistory = 2000;
+
+  TPanelGateway(const TPanelSchema& schema, TGatewayOptions options);
+  ~TPanelGateway() override;
+
+  // Starts listening and the server link (starting the server unless attaching); the reason
+  // when the port cannot be had.
+  std::optional<QString> Start();
+  // The panel's address for a role, with its token.
+  QString Url(TRole role) const;
+  // Closes the server this gateway started, waiting up to timeoutMs for it to take the command.
+  void CloseStartedServer(int timeoutMs);
+
+ private:
+  void Accept();
+  void ReadHead(QTcpSocket* socket);
+  void Serve(QTcpSocket* socket, const THttpHead& head);
+  std::optional<QString> WebSocketRefusal(const THttpHead& head) const;
+  std::optional<TRole> RoleOf(const QString& token) const;
+  void Welcome();
+  void Forget(TBrowserSession* session);
+  void RunCommand(TBrowserSession* session, const QJsonValue& id, int code);
+  void StartServer(TBrowserSession* session, const QJsonValue& id);
+  bool LaunchServer();
+  void TakePublication(const QJsonObject& values, const QList<QJsonObject>& messages);
+  void TakeServerState(const QString& state, const QString& detail);
+  QJsonObject ServerFrame() const;
+  QString Origin(const QString& host) const;
+
+  const TPanelSchema& FSchema;
+  const TGatewayOptions FOptions;
+  const QString FOperatorToken;
+  const QString FViewerToken;
+  QStringList FOrigins;
+  QTcpServer* const FListener;
+  QWebSocketServer* const FWebSockets;
+  std::unique_ptr<TServerLink> FLink;
+  QList<TBrowserSession*> FSessions;
+  QJsonObject FValues;                // the latest value of every published name
+  std::deque<QJsonObject> FMessages;  // the latest operator messages
+  QString FServerState = ServerState::Closed;
+  QString FServerDetail;
+  bool FStartedServer = false;
+  quint64 FNextTicket = 1;
+  struct TWaitingReply {
+    QPointer<TBrowserSession> Session;
+    QJsonValue Id;
+  };
+  QHash<quint64, TWaitingReply> FWaitingReplies;
+};
+
+}  // namespace vormel

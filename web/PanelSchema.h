@@ -1,0 +1,52 @@
+// The published quantities as the server's own tables describe them (the schema that
+// `vormel-sim --schema` writes at build time): which item line carries which named value of
+// which type, and which command numbers the server gives a meaning. Turns item texts into
+// the values and messages the panel receives.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace vormel {
+
+enum class TLineType { Real, Integer, Flag, Text, DateTime, Message };
+
+struct TItemLine {
+  QString Name;
+  TLineType Type = TLineType::Text;
+};
+
+class TPanelSchema {
+ public:
+  // The schema from its JSON text, or nothing with the reason in problem.
+  static std::optional<TPanelSchema> FromJson(const QByteArray& json, QString& problem);
+
+  const QJsonObject& Json() const { return FJson; }
+  const QStringList& Items() const { return FItems; }
+
+  // An item whose every text is one operator message (SrvMsg): never coalesced.
+  bool IsMessageItem(const QString& item) const;
+  bool IsCommand(int code) const { return FCommands.contains(code); }
+
+  // Adds the values of one item text to values: numbers as numbers, flags as booleans,
+  // texts as they are; a number that does not read is null.
+  void ReadItem(const QString& item, const QString& data, QJsonObject& values) const;
+
+ private:
+  QJsonObject FJson;
+  QStringList FItems;
+  QHash<QString, std::vector<TItemLine>> FLines;
+  QSet<int> FCommands;
+};
+
+// One SrvMsg text: queue time "yyyymmdd hh:nn:ss.zzz", message and sound numbers (999999 for
+// none), the text. Nothing when the text is not such a record.
+std::optional<QJsonObject> ReadServerMessage(const QString& data);
+
+}  // namespace vormel

@@ -1,0 +1,155 @@
+#include "web/ServerLink.h"
+
+#include <chrono>
+
+#include "dde/DdeClient.h"
+
+namespace vormel {
+namespace {
+
+const QString kTopic = QStringLiteral("VormelDdeServerConv");
+const QString kCommandItem = QStringLiteral("VormelDdeServerCmdItem");
+constexpr int kPollMs = 10;  // how long the thread waits for an update at a time
+constexpr auto kRetry = std::chrono::seconds(1);
+
+}  // namespace
+
+TServerLink::TServerLink(const TPanelSchema& schema, QString service, int replyTimeoutMs)
+    : FSchema(schema), FService(std::move(service)), FReplyTimeoutMs(replyTimeoutMs) {}
+
+TServerLink::~TServerLink() {
+  FStop = true;
+  FWake.notify_all();
+  if (FThread.joinable()) FThread.join();
+}
+
+void TServerLink::Start() {
+  FThread = std::thread([this] { Run(); });
+}
+
+void TServerLink::PostCommand(quint64 ticket, int code) {
+  const std::lock_guard lock(FLock);
+  FCommands.push_back({ticket, code});
+}
+
+void TServerLink::RetryNow() {
+  {
+    const std::lock_guard lock(FLock);
+    FRetryNow = true;
+  }
+  FWake.notify_all();
+}
+
+void TServerLink::Run() {
+  while (!FStop) {
+    TDdeClient client(FReplyTimeoutMs);
+    if (!Open(client)) {
+      WaitBeforeRetry();
+      continue;
+    }
+    ReportState(ServerState::Connected, {});
+    while (!FStop && client.IsConnected()) {
+      if (!PokeWaitingCommands(client)) break;
+      auto update = client.NextUpdate(kPollMs);
+      if (!update) continue;
+      // Everything that has come meanwhile goes on as one batch.
+      QJsonObject values;
+      QList<QJsonObject> messages;
+      do {
+        if (FSchema.IsMessageItem(update->Item)) {
+          if (auto message = ReadServerMessage(update->Data)) messages.append(*message);
+        } else if (QString& last = FTexts[update->Item]; last != update->Data) {
+          last = update->Data;
+          FSchema.ReadItem(update->Item, update->Data, values);
+        }
+      } while ((update = client.NextUpdate(0)));
+      emit Published(values, messages);
+    }
+    if (FState == QLatin1String(ServerState::Connected))
+      ReportState(ServerState::Closed, QStringLiteral("the server closed the connection"));
+  }
+  // Commands still waiting get their answer.
+  const std::lock_guard lock(FLock);
+  for (const TCommand& command : FCommands)
+    emit CommandDone(command.Ticket, QStringLiteral("the gateway is closing"));
+  FCommands.clear();
+}
+
+bool TServerLink::Open(TDdeClient& client) {
+  const TDdeReply connected = client.Connect(FService, kTopic);
+  if (!connected.Ok()) {
+    const bool silent = connected.Error() == QLatin1String(DdeClientError::NoReply);
+    ReportState(silent ? ServerState::NotAnswering : ServerState::Closed, connected.Text());
+    return false;
+  }
+  // The current texts first, then every change; a request of the message item would repeat
+  // the last message, so that item is only advised.
+  QJsonObject values;
+  FTexts.clear();
+  for (const QString& item : FSchema.Items()) {
+    if (FSchema.IsMessageItem(item)) continue;
+    const TDdeReply reply = client.Request(item);
+    if (!reply.Ok()) {
+      ReportState(ServerState::NotAnswering, reply.Text());
+      return false;
+    }
+    FTexts.insert(item, reply.Data());
+    FSchema.ReadItem(item, reply.Data(), values);
+  }
+  for (const QString& item : FSchema.Items()) {
+    QJsonObject advise{{"op", QLatin1String("advise")}, {"item", item}};
+    if (!FSchema.IsMessageItem(item))
+      advise.insert(QLatin1String("interval_ms"), kAdviseIntervalMs);
+    const TDdeReply reply = client.Call(advise);
+    if (!reply.Ok()) {
+      ReportState(ServerState::NotAnswering, reply.Text());
+      return false;
+    }
+  }
+  emit Published(values, {});
+  return true;
+}
+
+bool TServerLink::PokeWaitingCommands(TDdeClient& client) {
+  for (;;) {
+    TCommand command{};
+    {
+      const std::lock_guard lock(FLock);
+      if (FCommands.empty()) return true;
+      command = FCommands.front();
+      FCommands.pop_front();
+    }
+    const TDdeReply reply = client.Poke(kCommandItem, QStringLiteral("CMD%1").arg(command.Code));
+    if (reply.Ok()) {
+      emit CommandDone(command.Ticket, {});
+      continue;
+    }
+    const bool lost = reply.Error() == QLatin1String(DdeClientError::NoReply) ||
+                      reply.Error() == QLatin1String(DdeClientError::Disconnected);
+    emit CommandDone(command.Ticket, reply.Text());
+    if (lost) {
+      // A reply that comes late would be taken for the next one: start afresh.
+      if (reply.Error() == QLatin1String(DdeClientError::NoReply))
+        ReportState(ServerState::NotAnswering, reply.Text());
+      return false;
+    }
+  }
+}
+
+void TServerLink::ReportState(const QString& state, const QString& detail) {
+  if (state == FState) return;
+  FState = state;
+  emit StateChanged(state, detail);
+}
+
+void TServerLink::WaitBeforeRetry() {
+  std::unique_lock lock(FLock);
+  FWake.wait_for(lock, kRetry, [this] { return FStop || FRetryNow; });
+  FRetryNow = false;
+  // Commands for a server that is not there are refused at once.
+  for (const TCommand& command : FCommands)
+    emit CommandDone(command.Ticket, QStringLiteral("no server is connected"));
+  FCommands.clear();
+}
+
+}  // namespace vormel

@@ -1,0 +1,79 @@
+// The gateway's one conversation with the simulator's DDE service, held by a thread of its
+// own so that a server that stops answering never stalls the browsers: it advises the
+// published items, passes their texts on as values and messages, pokes the commands that
+// browsers send, and opens the conversation again whenever it is lost.
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "web/PanelSchema.h"
+
+namespace vormel {
+
+// Where the gateway stands with the server, as the panel shows it.
+namespace ServerState {
+inline constexpr char Connected[] = "connected";
+inline constexpr char Closed[] = "closed";               // no server has the service
+inline constexpr char NotAnswering[] = "not-answering";  // a reply did not come in time
+}  // namespace ServerState
+
+class TServerLink final : public QObject {
+  Q_OBJECT
+
+ public:
+  // Updates more frequent than this are coalesced by the server where it can.
+  static constexpr int kAdviseIntervalMs = 100;
+
+  TServerLink(const TPanelSchema& schema, QString service, int replyTimeoutMs);
+  ~TServerLink() override;
+
+  void Start();
+  // Thread-safe: pokes CMD<code> and answers with CommandDone(ticket, ...).
+  void PostCommand(quint64 ticket, int code);
+  // Thread-safe: try to open the conversation now rather than at the next retry.
+  void RetryNow();
+
+ signals:
+  // The values of the items whose texts changed (none when the server only published the same
+  // texts again), and the operator messages, in order.
+  void Published(const QJsonObject& values, const QList<QJsonObject>& messages);
+  // refusal is empty when the server took the command.
+  void CommandDone(quint64 ticket, const QString& refusal);
+  void StateChanged(const QString& state, const QString& detail);
+
+ private:
+  struct TCommand {
+    quint64 Ticket;
+    int Code;
+  };
+
+  void Run();
+  bool Open(class TDdeClient& client);
+  bool PokeWaitingCommands(TDdeClient& client);
+  void PassOn(TDdeClient& client, QString item, QString data);
+  void ReportState(const QString& state, const QString& detail);
+  void WaitBeforeRetry();
+
+  const TPanelSchema& FSchema;
+  const QString FService;
+  const int FReplyTimeoutMs;
+  std::atomic<bool> FStop{false};
+  std::mutex FLock;  // guards FCommands and FRetryNow
+  std::condition_variable FWake;
+  std::deque<TCommand> FCommands;
+  bool FRetryNow = false;
+  QString FState;
+  QHash<QString, QString> FTexts;  // the last text of each item, to read only changed ones
+  std::thread FThread;
+};
+
+}  // namespace vormel

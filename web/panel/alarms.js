@@ -1,0 +1,107 @@
+// The operator messages as an alarm list, newest first: simulated and wall time, number,
+// text in the chosen language, priority, acknowledged or not. Acknowledging is this
+// browser's own and never reaches the plant. Unacknowledged alarms of priority 1-4 flash.
+import { simClock, wallClock } from './format.js';
+import { t } from './i18n.js';
+
+const priorities = { protection: 1, 'limitation-D': 1, 'limitation-A': 2, 'limitation-B': 3, 'limitation-C': 4, automatic: 5, information: 6 };
+
+export class Alarms extends EventTarget {
+  constructor(texts) {
+    super();
+    this.texts = texts;
+    this.records = [];
+    this.lists = [];
+  }
+
+  priority(record) { return priorities[this.texts.entry(record)?.class] ?? 6; }
+  unacked() { return this.records.reduce((n, r) => n + (r.acked ? 0 : 1), 0); }
+
+  add(message) {
+    const record = { ...message, acked: false, priority: this.priority(message) };
+    this.records.push(record);
+    for (const list of this.lists) list.insert(record);
+    this.changed();
+  }
+
+  acknowledge(record) {
+    record.acked = true;
+    for (const list of this.lists) list.render();
+    this.changed();
+  }
+
+  acknowledgeAll() {
+    for (const record of this.records) record.acked = true;
+    for (const list of this.lists) list.render();
+    this.changed();
+  }
+
+  changed() { this.dispatchEvent(new Event('change')); }
+
+  // A table of the newest limit records (all when limit is 0) into container; a compact one
+  // (the overview's strip) leaves out the wall time and the number.
+  list(container, limit = 0, compact = false) {
+    const table = document.createElement('table');
+    if (compact) table.className = 'compact';
+    const head = table.createTHead().insertRow();
+    const columns = compact ? ['colSim', 'colPriority', 'colText', 'colState'] : ['colSim', 'colWall', 'colNumber', 'colText', 'colPriority', 'colState'];
+    for (const key of columns) {
+      const th = document.createElement('th');
+      // The strip's narrow columns carry a sign; screen readers get the word.
+      const sign = compact && { colPriority: 'P', colState: '✓' }[key];
+      th.textContent = sign || t(key);
+      if (sign) th.setAttribute('aria-label', t(key));
+      else th.dataset.i18n = key;
+      head.append(th);
+    }
+    const body = table.createTBody();
+    container.append(table);
+    const list = {
+      insert: (record) => {
+        body.prepend(this.row(record, compact));
+        if (limit && body.rows.length > limit) body.deleteRow(-1);
+      },
+      render: () => {
+        body.replaceChildren(...this.records.slice(limit ? -limit : 0).reverse().map((r) => this.row(r, compact)));
+      },
+    };
+    this.lists.push(list);
+    list.render();
+    return list;
+  }
+
+  renderAll() { for (const list of this.lists) list.render(); }
+
+  row(record, compact) {
+    const tr = document.createElement('tr');
+    tr.className = `p${record.priority}${record.acked ? '' : ' unacked'}${!record.acked && record.priority <= 4 ? ' flash' : ''}`;
+    const cell = (text, cls) => {
+      const td = tr.insertCell();
+      td.textContent = text;
+      if (cls) td.className = cls;
+      return td;
+    };
+    cell(simClock(record.calcTimeMs), 'num');
+    if (compact) {
+      cell(String(record.priority), 'prio');
+      cell(this.texts.text(record), 'text').title = this.texts.text(record);
+    } else {
+      cell(wallClock(record.time), 'num');
+      cell(String(record.id !== 999999 ? record.id : record.sound !== 999999 ? record.sound : '—'), 'num');
+      cell(this.texts.text(record), 'text');
+      cell(t(`prio${record.priority}`), 'prio');
+    }
+    const state = cell('');
+    if (record.acked) {
+      state.textContent = t('yes');
+    } else {
+      const button = document.createElement('button');
+      button.className = 'small';
+      button.textContent = compact ? '✓' : t('ack');
+      button.setAttribute('aria-label', `${t('ack')}: ${this.texts.text(record)}`);
+      button.addEventListener('click', () => this.acknowledge(record));
+      state.append(button);
+    }
+    return tr;
+  }
+}

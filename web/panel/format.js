@@ -1,0 +1,31 @@
+// Values as the server publishes them: the decimals of the published text and its unit.
+const unitText = { degC: '°C' };
+
+export function unitOf(line) { return line ? unitText[line.unit] ?? line.unit : ''; }
+
+// The number with the line's decimals; a missing value shows as a dash.
+export function formatValue(line, value) {
+  if (value === undefined || value === null) return '—';
+  if (typeof value === 'boolean') return value ? 'true' : 'false';
+  if (typeof value !== 'number') return String(value);
+  const decimals = line?.decimals ?? 0;
+  return value.toLocaleString('en-US', {
+    minimumFractionDigits: decimals, maximumFractionDigits: decimals, useGrouping: false,
+  });
+}
+
+export function withUnit(line, value) {
+  const unit = unitOf(line);
+  return unit ? `${formatValue(line, value)} ${unit}` : formatValue(line, value);
+}
+
+// "yyyymmdd hh:nn:ss.zzz" -> "hh:nn:ss"
+export function wallClock(time) { return time?.slice(9, 17) ?? ''; }
+
+// Simulated milliseconds as h:mm:ss.
+export function simClock(ms) {
+  if (typeof ms !== 'number') return '';
+  const s = Math.floor(ms / 1000);
+  const two = (n) => String(n).padStart(2, '0');
+  return `${two(Math.floor(s / 3600))}:${two(Math.floor(s / 60) % 60)}:${two(s % 60)}`;
+}
