@@ -11,6 +11,7 @@
 #include "app/FormDDEMain.h"
 #include "dde/DdeItem.h"
 #include "dde/DdeServer.h"
+#include "engine/Commands.h"
 #include "tests/fakes/Fakes.h"
 
 namespace vormel {
@@ -132,8 +133,8 @@ TEST_F(FormTest, QueueListing) {
   Create(false);
   WaitForTheSimulatorToHandOver();
   Form->btnListQueueClick();
-  Control.PostCommand(10010);
-  Control.PostCommand(10011);
+  Control.PostCommand(cmdRun);
+  Control.PostCommand(cmdPause);
   Form->btnListQueueClick();
   const QStringList lines = Form->Memo()->toPlainText().split('\n');
   const QStringList expected = {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "control/EventCalendar.h"
+#include "control/EventCodes.h"
 #include "control/EventEffects.h"
+#include "control/Valves.h"
 #include "plant/InitialState.h"
 #include "plant/PlantState.h"
 #include "tests/fakes/Fakes.h"
@@ -14,9 +16,9 @@ namespace vormel {
 namespace {
 
 // Every positioner of the plant by one index: the sixteen regulators, then the condenser
-// steam dump (16) and the turbine valve's pressure controller (17).
-constexpr int kSteamDumpCond = 16;
-constexpr int kTurbineValvePressure = 17;
+// steam dump and the turbine valve's pressure controller.
+constexpr int kSteamDumpCond = kValveCount;
+constexpr int kTurbineValvePressure = kValveCount + 1;
 
 TRegulator& Positioner(TPlantState& p, int index) {
   if (index == kSteamDumpCond) return p.SteamDumpCondRegulator;
@@ -45,8 +47,8 @@ TControls Controls(TPlantState& p) {
     c.Positions.push_back(Positioner(p, i).GetPosition());
     c.Auto.push_back(Positioner(p, i).IsAuto());
   }
-  c.Steps = {p.StepControls[0].GetStep(), p.StepControls[1].GetStep(), p.StepControls[0].IsAuto(),
-             p.StepControls[1].IsAuto()};
+  c.Steps = {p.StepControls[scSprays].GetStep(), p.StepControls[scHeaters].GetStep(),
+             p.StepControls[scSprays].IsAuto(), p.StepControls[scHeaters].IsAuto()};
   c.Pumps = {p.RcpGroup.GetRunning(), p.FeedPumpGroup.GetRunning(),
              p.CondensatePumpGroup.GetRunning(), p.CoolingPumpGroup.GetRunning()};
   for (std::uint8_t id = 1; id <= 5; ++id)
@@ -97,8 +99,10 @@ TEST_F(EventEffectsTest, PositionerAutoManualUpDown) {
     int Index;
   };
   const Case cases[] = {
-      {1050, 0},  {1060, 1}, {2020, 2}, {2030, 3}, {2040, 5}, {2050, 4}, {2060, kSteamDumpCond},
-      {2130, 15},
+      {ecMakeupPO, vlMakeupPO},           {ecDischargePO, vlDischargePO},
+      {ecFeedwaterValve, vlFeedwater},    {ecCondensateToNN, vlCondensateToNN},
+      {ecDischargeKond, vlDischargeKond}, {ecMakeupKond, vlMakeupKond},
+      {ecSteamDumpCond, kSteamDumpCond},  {ecSteamDumpAtm, vlSteamDumpAtm},
   };
   for (const Case& c : cases) {
     InitPlant(Plant);
@@ -135,7 +139,11 @@ TEST_F(EventEffectsTest, ManualValveUpDown) {
     std::uint16_t Up;
     int Index;
   };
-  const Case cases[] = {{1054, 7}, {1056, 6}, {2080, 12}, {2090, 13}, {2100, 14}};
+  const Case cases[] = {{ecBoricAcidUp, vlBoricAcid},
+                        {ecCleanCondensateUp, vlCleanCondensate},
+                        {ecSteamNTOUp, vlSteamNTO},
+                        {ecSteamVTOUp, vlSteamVTO},
+                        {ecSteamNNUp, vlSteamNN}};
   for (const Case& c : cases) {
     InitPlant(Plant);
     TRegulator& valve = Positioner(Plant, c.Index);
@@ -158,17 +166,17 @@ TEST_F(EventEffectsTest, ManualValveUpDown) {
 // manual.
 TEST_F(EventEffectsTest, TurbineValveUpDownOnBothControllers) {
   TRegulator& pressure = Positioner(Plant, kTurbineValvePressure);
-  TRegulator& power = Plant.Regulators[11];
+  TRegulator& power = Plant.Regulators[vlTurbinePower];
   pressure.SetManual();
   power.SetManual();
   TControls expected = Controls(Plant);
 
-  Run(2070);
+  Run(ecTurbineValveUp);
   expected.Positions[kTurbineValvePressure] = 51;
   expected.Positions[11] = 50 + power.Step;
   EXPECT_EQ(Controls(Plant), expected);
-  Run(2071);
-  Run(2071);
+  Run(ecTurbineValveDown);
+  Run(ecTurbineValveDown);
   EXPECT_EQ(pressure.GetPosition(), 49);
   EXPECT_NEAR(static_cast<double>(power.GetPosition()), 49.95, 1e-12);
   expected.Positions[kTurbineValvePressure] = 49;
@@ -177,18 +185,18 @@ TEST_F(EventEffectsTest, TurbineValveUpDownOnBothControllers) {
 
   // One controller automatic: only the other one moves.
   pressure.SetAuto();
-  Run(2070);
+  Run(ecTurbineValveUp);
   EXPECT_EQ(pressure.GetPosition(), 49);
   EXPECT_NEAR(static_cast<double>(power.GetPosition()), 50, 1e-12);
-  Run(2071);
+  Run(ecTurbineValveDown);
   EXPECT_EQ(pressure.GetPosition(), 49);
   EXPECT_NEAR(static_cast<double>(power.GetPosition()), 49.95, 1e-12);
   pressure.SetManual();
   power.SetAuto();
-  Run(2070);
+  Run(ecTurbineValveUp);
   EXPECT_EQ(pressure.GetPosition(), 50);
   EXPECT_NEAR(static_cast<double>(power.GetPosition()), 49.95, 1e-12);
-  Run(2071);
+  Run(ecTurbineValveDown);
   EXPECT_EQ(pressure.GetPosition(), 49);
   EXPECT_NEAR(static_cast<double>(power.GetPosition()), 49.95, 1e-12);
 }
@@ -200,7 +208,7 @@ TEST_F(EventEffectsTest, SpraysAndHeaters) {
     std::uint16_t Base;
     int Index;  // 0 sprays, 1 heaters
   };
-  for (const Case& c : {Case{1030, 0}, Case{1040, 1}}) {
+  for (const Case& c : {Case{ecSprays, scSprays}, Case{ecHeaters, scHeaters}}) {
     InitPlant(Plant);
     TControls expected = Controls(Plant);
     const std::string label = "code " + std::to_string(c.Base);
@@ -231,10 +239,10 @@ TEST_F(EventEffectsTest, PumpStartStop) {
     int Index;
   };
   const Case cases[] = {
-      {1020, &TPlantState::RcpGroup, 0},
-      {2000, &TPlantState::FeedPumpGroup, 1},
-      {2010, &TPlantState::CondensatePumpGroup, 2},
-      {3000, &TPlantState::CoolingPumpGroup, 3},
+      {ecRcpStart, &TPlantState::RcpGroup, 0},
+      {ecFeedPumpStart, &TPlantState::FeedPumpGroup, 1},
+      {ecCondensatePumpStart, &TPlantState::CondensatePumpGroup, 2},
+      {ecCoolingPumpStart, &TPlantState::CoolingPumpGroup, 3},
   };
   for (const Case& c : cases) {
     InitPlant(Plant);
@@ -264,14 +272,14 @@ TEST_F(EventEffectsTest, ModeRequests) {
     std::uint8_t ExpectedReactor, ExpectedTurbine;  // after
   };
   const Case cases[] = {
-      {1000, rmPower, tmManual, rmManual, tmManual},
-      {1002, rmManual, tmPressure, rmPower, tmPressure},
-      {1003, rmManual, tmManual, rmPressure, tmManual},
-      {1004, rmManual, tmPower, rmTemperature, tmPower},
-      {1003, rmManual, tmPressure, rmManual, tmPressure},  // refused
-      {1010, rmPower, tmPressure, rmPower, tmManual},
-      {1011, rmPressure, tmManual, rmPressure, tmPower},
-      {1012, rmPower, tmManual, rmPower, tmPressure},
+      {ecReactorModeManual, rmPower, tmManual, rmManual, tmManual},
+      {ecReactorModePower, rmManual, tmPressure, rmPower, tmPressure},
+      {ecReactorModePressure, rmManual, tmManual, rmPressure, tmManual},
+      {ecReactorModeTemperature, rmManual, tmPower, rmTemperature, tmPower},
+      {ecReactorModePressure, rmManual, tmPressure, rmManual, tmPressure},  // refused
+      {ecTurbineModeManual, rmPower, tmPressure, rmPower, tmManual},
+      {ecTurbineModePower, rmPressure, tmManual, rmPressure, tmPower},
+      {ecTurbineModePressure, rmPower, tmManual, rmPower, tmPressure},
   };
   for (const Case& c : cases) {
     Plant.UnitRegulator.ReactorMode = c.Reactor;
@@ -295,19 +303,19 @@ TEST_F(EventEffectsTest, RodEvents) {
     int CurrentGroup;
   };
   const Case cases[] = {
-      {1005, rmManual, 1000, {350, 350, 350, 350, 252}, 5},
-      {1005, rmManual, 5, {350, 350, 350, 350, 250}, 5},
-      {1005, rmPower, 1000, {350, 350, 350, 350, 250}, 5},
-      {1006, rmManual, 1000, {350, 350, 350, 350, 248}, 5},
-      {1006, rmManual, 5, {350, 350, 350, 350, 248}, 5},
-      {1006, rmPower, 1000, {350, 350, 350, 350, 250}, 5},
-      {1006, rmTemperature, 1000, {350, 350, 350, 350, 250}, 5},
-      {1007, rmPower, 5, {350, 350, 350, 350, 0}, 4},
-      {1007, rmManual, 1000, {350, 350, 350, 350, 0}, 4},
-      {1008, rmPower, 5, {0, 0, 0, 0, 0}, 1},
-      {1008, rmPressure, 1000, {0, 0, 0, 0, 0}, 1},
-      {1009, rmPower, 5, {350, 350, 350, 350, 248}, 5},
-      {1009, rmManual, 1000, {350, 350, 350, 350, 248}, 5},
+      {ecRodsOut, rmManual, 1000, {350, 350, 350, 350, 252}, 5},
+      {ecRodsOut, rmManual, 5, {350, 350, 350, 350, 250}, 5},
+      {ecRodsOut, rmPower, 1000, {350, 350, 350, 350, 250}, 5},
+      {ecRodsIn, rmManual, 1000, {350, 350, 350, 350, 248}, 5},
+      {ecRodsIn, rmManual, 5, {350, 350, 350, 350, 248}, 5},
+      {ecRodsIn, rmPower, 1000, {350, 350, 350, 350, 250}, 5},
+      {ecRodsIn, rmTemperature, 1000, {350, 350, 350, 350, 250}, 5},
+      {ecInsertCurrentGroup, rmPower, 5, {350, 350, 350, 350, 0}, 4},
+      {ecInsertCurrentGroup, rmManual, 1000, {350, 350, 350, 350, 0}, 4},
+      {ecInsertAllGroups, rmPower, 5, {0, 0, 0, 0, 0}, 1},
+      {ecInsertAllGroups, rmPressure, 1000, {0, 0, 0, 0, 0}, 1},
+      {ecInsertOneStep, rmPower, 5, {350, 350, 350, 350, 248}, 5},
+      {ecInsertOneStep, rmManual, 1000, {350, 350, 350, 350, 248}, 5},
   };
   for (const Case& c : cases) {
     InitPlant(Plant);
@@ -324,11 +332,11 @@ TEST_F(EventEffectsTest, RodEvents) {
 
 // Codes 2110 and 2112 shall open and close the turbine stop valves.
 TEST_F(EventEffectsTest, StopValves) {
-  Run(2112);
+  Run(ecCloseStopValves);
   EXPECT_FALSE(Plant.StopValvesOpen);
-  Run(2112);
+  Run(ecCloseStopValves);
   EXPECT_FALSE(Plant.StopValvesOpen);
-  Run(2110);
+  Run(ecOpenStopValves);
   EXPECT_TRUE(Plant.StopValvesOpen);
   EXPECT_TRUE(Fake.Announcer.Made.empty());
 }
@@ -351,7 +359,7 @@ TEST_F(EventEffectsTest, BreakerClose) {
     Plant.SpeedTG = c.Speed;
     Plant.BreakerClosed = c.Closed;
     Fake.Announcer.Made.clear();
-    Run(2120);
+    Run(ecCloseBreaker);
     EXPECT_EQ(Plant.BreakerClosed, c.Expected) << static_cast<double>(c.Speed);
     EXPECT_EQ(Announced(), c.Messages) << static_cast<double>(c.Speed);
   }
@@ -376,7 +384,7 @@ TEST_F(EventEffectsTest, BreakerOpen) {
   for (const Case& c : cases) {
     Plant.BreakerClosed = c.Closed;
     Fake.Announcer.Made.clear();
-    Run(2121, c.Type);
+    Run(ecOpenBreaker, c.Type);
     EXPECT_FALSE(Plant.BreakerClosed) << int{c.Type};
     EXPECT_EQ(Announced(), c.Messages) << int{c.Type} << (c.Closed ? " closed" : " open");
   }
@@ -414,7 +422,8 @@ TEST_F(EventEffectsTest, UnknownCodesAndButtons) {
         << code;
   }
   Fake.Log.Errors.clear();
-  for (const std::uint16_t code : {1070, 1072, 1073, 2111})
+  for (const std::uint16_t code :
+       {ecLimitButtonA, ecLimitButtonC, ecLimitButtonD, ecProtectionButton})
     Run(code);
   EXPECT_TRUE(Fake.Log.Errors.empty());
   EXPECT_EQ(Controls(Plant), before);
@@ -426,8 +435,8 @@ TEST_F(EventEffectsTest, UnknownCodesAndButtons) {
 // calendar, and pass over cancelled events and events not yet due silently.
 TEST_F(EventEffectsTest, DrainOrderAndCancelledEvents) {
   TEventCalendar& calendar = Plant.EventCalendar;
-  calendar.Add(2120, etOperator, Plant.SimTime);
-  calendar.Add(2121, etTurbineProtection, Plant.SimTime);
+  calendar.Add(ecCloseBreaker, etOperator, Plant.SimTime);
+  calendar.Add(ecOpenBreaker, etTurbineProtection, Plant.SimTime);
   calendar.Drain(Plant);
   EXPECT_TRUE(calendar.Pending().empty());
   EXPECT_TRUE(Plant.BreakerClosed);  // tripped, then closed again by the operator at 3000 rpm
@@ -435,16 +444,16 @@ TEST_F(EventEffectsTest, DrainOrderAndCancelledEvents) {
 
   // An entry not yet due is removed without being carried out.
   Fake.Announcer.Made.clear();
-  calendar.Add(2121, etOperator, Plant.SimTime + 1);
+  calendar.Add(ecOpenBreaker, etOperator, Plant.SimTime + 1);
   calendar.Drain(Plant);
   EXPECT_TRUE(calendar.Pending().empty());
   EXPECT_TRUE(Plant.BreakerClosed);
   EXPECT_TRUE(Fake.Announcer.Made.empty());
 
-  calendar.Add(2121, etOperator, Plant.SimTime - 1);
-  calendar.Add(3010, etOperator, Plant.SimTime);
+  calendar.Add(ecOpenBreaker, etOperator, Plant.SimTime - 1);
+  calendar.Add(ecAmbientUp, etOperator, Plant.SimTime);
   calendar.Add(1001, etOperator, Plant.SimTime);
-  EXPECT_EQ(calendar.Cancel(2121), 1);
+  EXPECT_EQ(calendar.Cancel(ecOpenBreaker), 1);
   EXPECT_EQ(calendar.Cancel(1001), 1);
   calendar.Drain(Plant);
   EXPECT_TRUE(calendar.Pending().empty());

@@ -7,6 +7,7 @@
 #include "control/Koordinator.h"
 #include "control/RegulatorSteps.h"
 #include "control/UnitRegulator.h"
+#include "control/Valves.h"
 #include "plant/InitialState.h"
 #include "plant/PlantState.h"
 #include "tests/fakes/InitialPlant.h"
@@ -67,79 +68,79 @@ TEST(PlantAutomatics, SwitchesToAutomaticOnceWithItsMessage) {
     const char* Placeholder;
     const char* Argument;
   };
-  auto heaters = [](TPlantState& p) { return p.StepControls[1].IsAuto(); };
-  auto sprays = [](TPlantState& p) { return p.StepControls[0].IsAuto(); };
+  auto heaters = [](TPlantState& p) { return p.StepControls[scHeaters].IsAuto(); };
+  auto sprays = [](TPlantState& p) { return p.StepControls[scSprays].IsAuto(); };
   auto regulator = [](int n) { return [n](TPlantState& p) { return p.Regulators[n].IsAuto(); }; };
   const std::vector<Case> cases = {
       {500,
        [](TPlantState& p) {
-         p.StepControls[1].SetManual();
+         p.StepControls[scHeaters].SetManual();
          p.PressurePO = 16.8e6L;
        },
        heaters, "%s", "16.7 MPa"},
       {501,
        [](TPlantState& p) {
-         p.StepControls[1].SetManual();
+         p.StepControls[scHeaters].SetManual();
          p.PressurePO = 14.6e6L;
        },
        heaters, "%s", "14.7 MPa"},
       {502,
        [](TPlantState& p) {
-         p.StepControls[0].SetManual();
+         p.StepControls[scSprays].SetManual();
          p.PressurePO = 16.8e6L;
        },
        sprays, "%s", "16.7 MPa"},
       {503,
        [](TPlantState& p) {
-         p.StepControls[0].SetManual();
+         p.StepControls[scSprays].SetManual();
          p.PressurePO = 14.6e6L;
        },
        sprays, "%s", "14.7 MPa"},
       {505,
        [](TPlantState& p) {
-         p.Regulators[1].SetManual();
+         p.Regulators[vlDischargePO].SetManual();
          p.LevelKO = 10.8L;
        },
        regulator(1), "%s", "10.77 m"},
       {506,
        [](TPlantState& p) {
-         p.Regulators[0].SetManual();
+         p.Regulators[vlMakeupPO].SetManual();
          p.LevelKO = 10.8L;
        },
        regulator(0), "%s", "10.77 m"},
       {507,
        [](TPlantState& p) {
-         p.Regulators[0].SetManual();
+         p.Regulators[vlMakeupPO].SetManual();
          p.LevelKO = 6.7L;
        },
        regulator(0), "%s", "6.77 m"},
       {508,
        [](TPlantState& p) {
-         p.Regulators[1].SetManual();
+         p.Regulators[vlDischargePO].SetManual();
          p.LevelKO = 6.7L;
        },
        regulator(1), "%s", "6.77 m"},
       {509,
        [](TPlantState& p) {
-         p.Regulators[2].SetManual();
+         p.Regulators[vlFeedwater].SetManual();
          p.LevelPG = 2.80L;
        },
        regulator(2), "%4.2f", "2.80"},
       {510,
        [](TPlantState& p) {
-         p.Regulators[3].SetManual();
+         p.Regulators[vlCondensateToNN].SetManual();
          p.LevelNN = 2.4L;
        },
        regulator(3), "%4.2f", "2.40"},
       {511,
        [](TPlantState& p) {
-         p.Regulators[4].SetManual();
+         p.Regulators[vlMakeupKond].SetManual();
          p.LevelKond = 0.956L;
        },
        regulator(4), "%4.2f", "0.96"},
       {512,
        [](TPlantState& p) {
-         p.Regulators[5].SetManual();
+         p.Regulators[vlDischargeKond].SetManual();
          p.LevelKond = 0.65L;
        },
        regulator(5), "%4.2f", "0.65"},
@@ -151,7 +152,7 @@ TEST(PlantAutomatics, SwitchesToAutomaticOnceWithItsMessage) {
        [](TPlantState& p) { return p.SteamDumpCondRegulator.IsAuto(); }, "%4.2f", "6.10"},
       {514,
        [](TPlantState& p) {
-         p.Regulators[15].SetManual();
+         p.Regulators[vlSteamDumpAtm].SetManual();
          p.PressureHPK = 7.25e6L;
        },
        regulator(15), "%4.2f", "7.25"},
@@ -174,7 +175,7 @@ TEST(PlantAutomatics, SwitchesToAutomaticOnceWithItsMessage) {
 // Message 509 shall print the steam generator level in its Czech text as "2.80".
 TEST(PlantAutomatics, SteamGeneratorLevelMessageText) {
   Plant plant;
-  plant.P.Regulators[2].SetManual();
+  plant.P.Regulators[vlFeedwater].SetManual();
   plant.P.LevelPG = 2.8L;
   PlantAutomatics(plant.P);
   ASSERT_EQ(plant.Fake.Announcer.Made.size(), 1u);
@@ -182,8 +183,8 @@ TEST(PlantAutomatics, SteamGeneratorLevelMessageText) {
             "Hladina v parogenerátoru (2.80 m) je mimo povolenou mez , přepnutí systému "
             "doplňování sekundárního okruhu do automatického režimu.");
   // Automatic now, the valve takes the coarse step outside the level band.
-  EXPECT_EQ(plant.P.Regulators[2].Step, 2.0L);
-  EXPECT_EQ(plant.P.Regulators[2].DeadBand, 2.0L);
+  EXPECT_EQ(plant.P.Regulators[vlFeedwater].Step, 2.0L);
+  EXPECT_EQ(plant.P.Regulators[vlFeedwater].DeadBand, 2.0L);
 }
 
 // Messages 504, 521 and 522 shall repeat every second while their condition holds, with the
@@ -199,11 +200,11 @@ TEST(PlantAutomatics, LowLevelMessagesRepeatEverySecond) {
   const std::vector<Case> cases = {
       {504,
        [](TPlantState& p) {
-         p.StepControls[1].SetManual();
-         p.StepControls[1].Step = 3;
+         p.StepControls[scHeaters].SetManual();
+         p.StepControls[scHeaters].Step = 3;
          p.LevelKO = 4.7L;
        },
-       [](TPlantState& p) { return p.StepControls[1].IsAuto(); }, "%s", "4.77 m"},
+       [](TPlantState& p) { return p.StepControls[scHeaters].IsAuto(); }, "%s", "4.77 m"},
       {521, [](TPlantState& p) { p.LevelNN = 0.05L; },
        [](TPlantState& p) { return p.FeedPumpGroup.GetRunning() == 0; }, "%4.2f", "0.05"},
       {522, [](TPlantState& p) { p.LevelKond = 0.05L; },
@@ -324,8 +325,8 @@ TEST(PlantAutomatics, StepSizesByLevelPowerAndPressure) {
     const std::string label = std::to_string(double(c.LevelPG)) + " m, " +
                               std::to_string(double(c.Power)) + " W, " +
                               std::to_string(double(c.PressureHPK)) + " Pa";
-    EXPECT_EQ(p.Regulators[2].Step, c.FeedStep) << label;
-    EXPECT_EQ(p.Regulators[2].DeadBand, c.FeedStep) << label;
+    EXPECT_EQ(p.Regulators[vlFeedwater].Step, c.FeedStep) << label;
+    EXPECT_EQ(p.Regulators[vlFeedwater].DeadBand, c.FeedStep) << label;
     EXPECT_EQ(p.TurbineValvePressureRegulator.Step, c.ValveStep) << label;
     EXPECT_EQ(p.TurbineValvePressureRegulator.DeadBand, c.ValveStep) << label;
   }
@@ -355,9 +356,9 @@ TEST(PlantAutomatics, HeatingSteamValves) {
     }
     c.Set(p);
     PlantAutomatics(p);
-    EXPECT_EQ(p.Regulators[12].GetPosition(), c.Low) << c.What;
-    EXPECT_EQ(p.Regulators[13].GetPosition(), c.High) << c.What;
-    EXPECT_EQ(p.Regulators[14].GetPosition(), c.Tank) << c.What;
+    EXPECT_EQ(p.Regulators[vlSteamNTO].GetPosition(), c.Low) << c.What;
+    EXPECT_EQ(p.Regulators[vlSteamVTO].GetPosition(), c.High) << c.What;
+    EXPECT_EQ(p.Regulators[vlSteamNN].GetPosition(), c.Tank) << c.What;
   }
 }
 
@@ -463,16 +464,17 @@ TEST(TurbineValveSteps, PowerModeOnlyNearNominalPressure) {
     ASSERT_TRUE(SetTurbineMode(p, tmPower));
     p.PressureHPK = c.PressureHPK;
     p.PowerTG *= 1.1L;  // well above the power band: the power controller wants to close
-    const Extended before = p.Regulators[11].GetPosition();
+    const Extended before = p.Regulators[vlTurbinePower].GetPosition();
     p.TurbineValvePressureRegulator.SetPosition(before);
     SecondaryRegulatorSteps(p);
     const std::string label = std::to_string(double(c.PressureHPK)) + " Pa";
     if (c.Moves) {
-      EXPECT_LT(p.Regulators[11].GetPosition(), before) << label;
+      EXPECT_LT(p.Regulators[vlTurbinePower].GetPosition(), before) << label;
     } else {
-      EXPECT_EQ(p.Regulators[11].GetPosition(), before) << label;
+      EXPECT_EQ(p.Regulators[vlTurbinePower].GetPosition(), before) << label;
     }
-    EXPECT_EQ(p.TurbineValvePressureRegulator.GetPosition(), p.Regulators[11].GetPosition())
+    EXPECT_EQ(p.TurbineValvePressureRegulator.GetPosition(),
+              p.Regulators[vlTurbinePower].GetPosition())
         << label;
   }
 }
@@ -484,11 +486,12 @@ TEST(TurbineValveSteps, PressureModeFollowsThePressureController) {
   TPlantState& p = plant.P;
   ASSERT_EQ(p.UnitRegulator.TurbineMode, tmPressure);
   p.PressureHPK = 6.0e6L;  // under the set-point: the valve closes
-  p.Regulators[11].SetPosition(10);
+  p.Regulators[vlTurbinePower].SetPosition(10);
   const Extended start = p.TurbineValvePressureRegulator.GetPosition();
   for (int s = 0; s < 20; ++s) {
     SecondaryRegulatorSteps(p);
-    EXPECT_EQ(p.Regulators[11].GetPosition(), p.TurbineValvePressureRegulator.GetPosition())
+    EXPECT_EQ(p.Regulators[vlTurbinePower].GetPosition(),
+              p.TurbineValvePressureRegulator.GetPosition())
         << "second " << s;
   }
   EXPECT_LT(p.TurbineValvePressureRegulator.GetPosition(), start);

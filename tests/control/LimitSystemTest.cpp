@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "control/EventCodes.h"
 #include "control/LimitSystem.h"
 #include "plant/InitialState.h"
 #include "plant/PlantState.h"
@@ -149,9 +150,12 @@ TEST(LimitSystemCauses, ConditionGroupAndDelay) {
       {3, rcpLost(3), lgA, 0},
       {4, rcpLost(2), lgA, 0},
       {5, [](TPlantState& p) { p.RcpGroup.Init(1, 4, 4, 27); }, lgD, 0},
-      {6, [](TPlantState& p) { p.EventCalendar.Add(1070, etOperator, p.SimTime); }, lgA, 0},
-      {7, [](TPlantState& p) { p.EventCalendar.Add(1072, etOperator, p.SimTime); }, lgC, 0},
-      {8, [](TPlantState& p) { p.EventCalendar.Add(1073, etOperator, p.SimTime); }, lgD, 0},
+      {6, [](TPlantState& p) { p.EventCalendar.Add(ecLimitButtonA, etOperator, p.SimTime); }, lgA,
+       0},
+      {7, [](TPlantState& p) { p.EventCalendar.Add(ecLimitButtonC, etOperator, p.SimTime); }, lgC,
+       0},
+      {8, [](TPlantState& p) { p.EventCalendar.Add(ecLimitButtonD, etOperator, p.SimTime); }, lgD,
+       0},
       {9, power(3.07e9L), lgB, 0},
       {10, [](TPlantState& p) { p.ReactorPeriod = 40; }, lgB, 2},
       {11, [](TPlantState& p) { p.ReactorPeriod = 0; }, lgA, 5},
@@ -238,12 +242,12 @@ TEST_F(LimitSystemTest, ButtonCDrivesTheCurrentGroupInWithinTheSecond) {
   TRegulator_R& rods = P.ReactorRegulator;
   const std::uint8_t current = rods.GetCurrentGroup();
   ASSERT_GT(rods.GetGroupPosition(current), 0);
-  P.EventCalendar.Add(1072, etOperator, P.SimTime);
+  P.EventCalendar.Add(ecLimitButtonC, etOperator, P.SimTime);
 
   Limits().EvaluateCauses(P);
   Limits().UpdateGroups();
   EXPECT_TRUE(Cause(7).Active);
-  EXPECT_EQ(P.EventCalendar.Cancel(1072), 0) << "the button is consumed";
+  EXPECT_EQ(P.EventCalendar.Cancel(ecLimitButtonC), 0) << "the button is consumed";
   EXPECT_TRUE(Limits().GroupC);
   EXPECT_FALSE(Limits().GroupA || Limits().GroupB || Limits().GroupD);
 
@@ -350,7 +354,7 @@ TEST(LimitSystemAnnouncement, TextAndSoundPerCause) {
        "LS A: Maximum reactor output"},
       {9, 0, [](TPlantState& p) { p.ReactorPower = p.MaxPowerByRcp * 1.03L; },
        "Působení limitačního systému B: Vysoký výkon reaktoru"},
-      {7, 0, [](TPlantState& p) { p.EventCalendar.Add(1072, etOperator, p.SimTime); },
+      {7, 0, [](TPlantState& p) { p.EventCalendar.Add(ecLimitButtonC, etOperator, p.SimTime); },
        "Působení limitačního systému C: Stisknuto tlačítko limitačního systému - C"},
       {5, 0, [](TPlantState& p) { p.RcpGroup.Init(1, 4, 4, 27); },
        "Působení limitačního systému D: Práce méně než dvou HCČ"},

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "control/RegulatorSteps.h"
+#include "control/Valves.h"
 #include "plant/InitialState.h"
 #include "plant/PlantState.h"
 #include "tests/fakes/Fakes.h"
@@ -18,8 +19,8 @@ class PressuriserStepsTest : public ::testing::Test {
 
   test::FakeServices Fake;
   TPlantState Plant{Fake.Services};
-  TStepControl& Sprays = Plant.StepControls[0];
-  TStepControl& Heaters = Plant.StepControls[1];
+  TStepControl& Sprays = Plant.StepControls[scSprays];
+  TStepControl& Heaters = Plant.StepControls[scHeaters];
 };
 
 struct TStepCase {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "control/EventCodes.h"
 #include "control/OchranyTG.h"
 #include "plant/InitialState.h"
 #include "plant/PlantState.h"
@@ -97,11 +98,11 @@ TEST_F(ProtectionsTest, LowSteamPressureTripsAfterTenSeconds) {
 // The protection button shall be taken by protection 3 in the second it is pending and trip
 // the turbine in that second; drained, the button does nothing of its own.
 TEST_F(ProtectionsTest, ButtonTripsInTheSameSecond) {
-  P.EventCalendar.Add(2111, etOperator, P.SimTime);
+  P.EventCalendar.Add(ecProtectionButton, etOperator, P.SimTime);
   EvaluateAndAct();
   EXPECT_TRUE(Protection(3).Active);
   EXPECT_TRUE(P.TurbineProtections.Tripped);
-  EXPECT_EQ(P.EventCalendar.Cancel(2111), 0) << "the button is consumed";
+  EXPECT_EQ(P.EventCalendar.Cancel(ecProtectionButton), 0) << "the button is consumed";
   EXPECT_EQ(Live(), (Events{{2112, etTurbineProtection}, {2121, etTurbineProtection}}));
   EXPECT_EQ(
       Fake.Announcer.Made,
@@ -120,7 +121,7 @@ TEST_F(ProtectionsTest, ButtonTripsInTheSameSecond) {
 // Limitation group D shall trip the turbine through protection 1 in the same second, after
 // the rods have been driven in.
 TEST_F(ProtectionsTest, LimitationGroupDTrips) {
-  P.EventCalendar.Add(1073, etOperator, P.SimTime);
+  P.EventCalendar.Add(ecLimitButtonD, etOperator, P.SimTime);
   EvaluateAndAct();
   EXPECT_TRUE(P.LimitSystem.GroupD);
   EXPECT_TRUE(Protection(1).Active);

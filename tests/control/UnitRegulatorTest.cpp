@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "control/UnitRegulator.h"
+#include "control/Valves.h"
 #include "plant/InitialState.h"
 #include "plant/PlantState.h"
 #include "tests/fakes/Fakes.h"
@@ -161,7 +162,7 @@ TEST_F(UnitRegulatorTest, ManualIgnoredUnderEveryLimitationGroup) {
 TEST_F(UnitRegulatorTest, TurbinePowerReinitialisesThePowerController) {
   for (const bool refused : {false, true}) {
     SetModes(refused ? rmPressure : rmPower, refused ? tmPower : tmManual);
-    TRegulator& valve = Plant.Regulators[11];
+    TRegulator& valve = Plant.Regulators[vlTurbinePower];
     valve.Init(true, false, 3, 2, 10, 90, 37.5L, 0, 1, 0.5L);
     valve.Lock = true;
     valve.Hold = true;
@@ -188,7 +189,7 @@ TEST_F(UnitRegulatorTest, TurbinePowerReinitialisesThePowerController) {
 // shall put the pressure controller in automatic.
 TEST_F(UnitRegulatorTest, TurbineModeSetsTheValveControllers) {
   TRegulatorSO_P& pressure = Plant.TurbineValvePressureRegulator;
-  TRegulator& power = Plant.Regulators[11];
+  TRegulator& power = Plant.Regulators[vlTurbinePower];
   SetModes(rmPower, tmPressure);
   pressure.SetAuto();
   power.SetAuto();

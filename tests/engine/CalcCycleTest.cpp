@@ -6,8 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "control/EventCodes.h"
 #include "engine/CalcCycle.h"
 #include "engine/CalcExceptionReporter.h"
+#include "engine/Commands.h"
 #include "engine/Simulator.h"
 #include "plant/InitialState.h"
 #include "support/WarningBox.h"
@@ -150,7 +152,7 @@ TEST(PaceToWallClock, SleepsWhatIsLeftOfTheInterval) {
 // Limitation group D shall stop the run at the end of the calculation step in which it acts,
 // with announcement 309 queued once, after all rods have been driven in.
 TEST_F(CalcCycleTest, GroupDStopsTheRun) {
-  P.EventCalendar.Add(1073, etOperator, P.SimTime);
+  P.EventCalendar.Add(ecLimitButtonD, etOperator, P.SimTime);
   P.SecondAccumulator = 0;
   CalcCycle(P, Control);
   EXPECT_EQ(Control.State, rsRunning) << "nothing before the second is complete";
@@ -204,7 +206,7 @@ TEST(CalcCycleFault, PerSecondPassExceptionStopsTheRun) {
   TControlIntf control(fake.Clock);
   NullHost host;
   TSimulator simulator(true, control, fake.Services, host);
-  control.PostCommand(10010);
+  control.PostCommand(cmdRun);
   simulator.DispatchCommand();
   ASSERT_EQ(simulator.ControlValues().State, rsRunning);
 
@@ -216,7 +218,7 @@ TEST(CalcCycleFault, PerSecondPassExceptionStopsTheRun) {
             (std::vector<test::Fault>{{"Floating point division by zero", "CalcCycle"}}));
   EXPECT_EQ(simulator.ControlValues().State, rsStopped);
 
-  control.PostCommand(10010);
+  control.PostCommand(cmdRun);
   simulator.DispatchCommand();
   EXPECT_EQ(simulator.ControlValues().State, rsRunning);
   EXPECT_EQ(p.SimTime, 0);

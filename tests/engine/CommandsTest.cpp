@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "control/EventCodes.h"
 #include "engine/Simulator.h"
 #include "tests/fakes/Fakes.h"
 
@@ -72,7 +73,7 @@ TEST(CommandTable, RunPauseStopFromEveryState) {
     fake.Announcer.Made.clear();
     simulator.Plant().SimTime = 123;
     simulator.Plant().SimulationSpeed = 9;
-    simulator.Plant().EventCalendar.Add(2120, etOperator, 1);
+    simulator.Plant().EventCalendar.Add(ecCloseBreaker, etOperator, 1);
 
     control.PostCommand(c.Command);
     simulator.DispatchCommand();

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "control/EventCodes.h"
+#include "engine/Commands.h"
 #include "engine/Simulator.h"
 #include "tests/fakes/Fakes.h"
 
@@ -64,7 +66,7 @@ class SimulatorThreadTest : public ::testing::Test, public TSimulatorHost {
 TEST_F(SimulatorThreadTest, PublishesEveryHundredPassesWhileCreated) {
   Simulator = std::make_unique<TSimulator>(true, Control, Fake.Services, *this, &Dispatcher);
   for (int i = 0; i < 250; ++i)
-    Control.PostCommand(2120);
+    Control.PostCommand(ecCloseBreaker);
   Simulator->Start();
   ASSERT_TRUE(ServeUntil([&] { return Seen.size() >= 3; }));
   StopSimulator();
@@ -84,17 +86,17 @@ TEST_F(SimulatorThreadTest, PublishesEveryHundredPassesWhileCreated) {
 TEST_F(SimulatorThreadTest, TakesRunPauseStopAndEndsWithinOnePass) {
   Simulator = std::make_unique<TSimulator>(false, Control, Fake.Services, *this, &Dispatcher);
   ASSERT_TRUE(ServeUntilState("Created"));
-  Control.PostCommand(10010);
+  Control.PostCommand(cmdRun);
   ASSERT_TRUE(ServeUntilState("Running"));
-  Control.PostCommand(10011);
+  Control.PostCommand(cmdPause);
   ASSERT_TRUE(ServeUntilState("Paused"));
-  Control.PostCommand(10012);
+  Control.PostCommand(cmdStop);
   ASSERT_TRUE(ServeUntilState("Stopped"));
 
   bool asked = false;
   OnPublish = [&] {
     Simulator->Terminate();
-    Control.PostCommand(10010);
+    Control.PostCommand(cmdRun);
     asked = true;
   };
   ASSERT_TRUE(ServeUntil([&] { return asked; }));
@@ -123,10 +125,10 @@ TEST_F(SimulatorThreadTest, ExceptionInTheLoopStopsTheRunButNotTheThread) {
       throw std::runtime_error("publication failed");
     }
   };
-  Control.PostCommand(10010);
+  Control.PostCommand(cmdRun);
   ASSERT_TRUE(ServeUntil([&] { return thrown; }));
   ASSERT_TRUE(ServeUntilState("Stopped"));
-  Control.PostCommand(10010);
+  Control.PostCommand(cmdRun);
   ASSERT_TRUE(ServeUntilState("Running"));
   StopSimulator();
   ASSERT_EQ(Fake.Log.Errors.size(), 1u);

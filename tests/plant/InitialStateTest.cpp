@@ -7,8 +7,10 @@
 #include <numbers>
 #include <vector>
 
+#include "control/EventCodes.h"
 #include "control/RegulatorBloku.h"
 #include "control/UnitRegulator.h"
+#include "control/Valves.h"
 #include "plant/InitialState.h"
 #include "plant/Reactor.h"
 #include "plant/SecondaryCircuit.h"
@@ -151,8 +153,8 @@ TEST_F(InitialStateTest, StartingPlantQuantities) {
 // The plant shall open the boric-acid and clean-water valves to whole positions whose
 // make-up concentration matches the coolant's.
 TEST_F(InitialStateTest, MakeupValvesMatchTheCoolant) {
-  const Extended a6 = p.Regulators[6].GetPosition();
-  const Extended a7 = p.Regulators[7].GetPosition();
+  const Extended a6 = p.Regulators[vlCleanCondensate].GetPosition();
+  const Extended a7 = p.Regulators[vlBoricAcid].GetPosition();
   // a7 = 3.560 x 100 / (15 - 3.560) = 31.1 -> 31; a6 = 31 x 15 / 3.560 - 31 = 99.6 -> 100.
   EXPECT_EQ(a7, 31);
   EXPECT_EQ(a6, 100);
@@ -174,22 +176,26 @@ void ExpectStartingControllers(const TPlantState& p) {
   const Extended power = kFullPower;
   const Extended turbine = p.TurbinePowerSetpoint;
   const TRegulatorStart regulators[] = {
-      {"[0] make-up", &p.Regulators[0], false, true, 5, 5, 0, 8.57L, 8.77L, 8.67L},
-      {"[1] letdown", &p.Regulators[1], true, true, 5, 5, 0, 8.77L, 8.97L, 8.87L},
-      {"[2] feedwater", &p.Regulators[2], false, true, 1, 1, 50, 2.45L, 2.65L, 2.55L},
-      {"[3] condensate", &p.Regulators[3], false, true, 1, 1, 80, 2.45L, 2.65L, 2.55L},
-      {"[4] condenser make-up", &p.Regulators[4], false, true, 5, 5, 0, 0.7L, 0.8L, 0.8L},
-      {"[5] condensate drain", &p.Regulators[5], true, true, 5, 5, 0, 0.8L, 0.9L, 0.8L},
-      {"[6] clean water", &p.Regulators[6], true, false, 1, 1, 100, 0, 0, 0},
-      {"[7] boric acid", &p.Regulators[7], true, false, 1, 1, 31, 0, 0, 0},
-      {"[8] reactor power", &p.Regulators[8], false, true, 1, 1, 80, 0.99L * power, 1.01L * power,
-       power},
-      {"[11] turbine power", &p.Regulators[11], false, true, 0.05L, 0.05L, 50, 0.99L * turbine,
-       1.01L * turbine, turbine},
-      {"[12] extraction steam", &p.Regulators[12], true, false, 5, 5, 100, 0, 0, 0},
-      {"[13] heater steam", &p.Regulators[13], true, false, 5, 5, 100, 0, 0, 0},
-      {"[14] tank steam", &p.Regulators[14], true, false, 5, 5, 100, 0, 0, 0},
-      {"[15] atmospheric dump", &p.Regulators[15], true, true, 5, 5, 0, 6.9e6L, 7.1e6L, 7e6L},
+      {"[0] make-up", &p.Regulators[vlMakeupPO], false, true, 5, 5, 0, 8.57L, 8.77L, 8.67L},
+      {"[1] letdown", &p.Regulators[vlDischargePO], true, true, 5, 5, 0, 8.77L, 8.97L, 8.87L},
+      {"[2] feedwater", &p.Regulators[vlFeedwater], false, true, 1, 1, 50, 2.45L, 2.65L, 2.55L},
+      {"[3] condensate", &p.Regulators[vlCondensateToNN], false, true, 1, 1, 80, 2.45L, 2.65L,
+       2.55L},
+      {"[4] condenser make-up", &p.Regulators[vlMakeupKond], false, true, 5, 5, 0, 0.7L, 0.8L,
+       0.8L},
+      {"[5] condensate drain", &p.Regulators[vlDischargeKond], true, true, 5, 5, 0, 0.8L, 0.9L,
+       0.8L},
+      {"[6] clean water", &p.Regulators[vlCleanCondensate], true, false, 1, 1, 100, 0, 0, 0},
+      {"[7] boric acid", &p.Regulators[vlBoricAcid], true, false, 1, 1, 31, 0, 0, 0},
+      {"[8] reactor power", &p.Regulators[vlReactorPower], false, true, 1, 1, 80, 0.99L * power,
+       1.01L * power, power},
+      {"[11] turbine power", &p.Regulators[vlTurbinePower], false, true, 0.05L, 0.05L, 50,
+       0.99L * turbine, 1.01L * turbine, turbine},
+      {"[12] extraction steam", &p.Regulators[vlSteamNTO], true, false, 5, 5, 100, 0, 0, 0},
+      {"[13] heater steam", &p.Regulators[vlSteamVTO], true, false, 5, 5, 100, 0, 0, 0},
+      {"[14] tank steam", &p.Regulators[vlSteamNN], true, false, 5, 5, 100, 0, 0, 0},
+      {"[15] atmospheric dump", &p.Regulators[vlSteamDumpAtm], true, true, 5, 5, 0, 6.9e6L, 7.1e6L,
+       7e6L},
       {"condenser dump", &p.SteamDumpCondRegulator, true, true, 1, 1, 0, 6.5e6L, 6.7e6L, 6.6e6L},
       {"turbine valve", &p.TurbineValvePressureRegulator, true, true, 1, 1, 50, 6.2e6L, 6.35e6L,
        6.3e6L},
@@ -326,17 +332,17 @@ TEST_F(InitialStateTest, InitialisationUndoesAPreviousRun) {
   InitPlant(used);
   // A run that moves everything it can: dumps open, a pump lost, rods in, heaters on, valves
   // by hand, other modes, a pending event, an active limitation group, another speed.
-  used.Regulators[15].SetPosition(40);
+  used.Regulators[vlSteamDumpAtm].SetPosition(40);
   used.SteamDumpCondRegulator.SetPosition(30);
   used.RcpGroup.Stop(false, 0);
   used.FeedPumpGroup.StartOne(0);
   used.ReactorRegulator.SetGroupPosition(5, 244);
-  used.StepControls[1].Step = 5;
-  used.StepControls[0].SetManual();
-  used.Regulators[0].SetManual();
-  used.Regulators[0].SetPosition(60);
-  used.Regulators[7].SetPosition(80);
-  used.Regulators[11].Init(true, false, 1, 1, 0, 100, 20, 1, 2, 3);
+  used.StepControls[scHeaters].Step = 5;
+  used.StepControls[scSprays].SetManual();
+  used.Regulators[vlMakeupPO].SetManual();
+  used.Regulators[vlMakeupPO].SetPosition(60);
+  used.Regulators[vlBoricAcid].SetPosition(80);
+  used.Regulators[vlTurbinePower].Init(true, false, 1, 1, 0, 100, 20, 1, 2, 3);
   used.TurbineValvePressureRegulator.Pid.Step(50000);
   used.ReactorRegulator.Pid.Step(50000);
   for (int i = 0; i < 100000 && used.SimTime < 20; ++i)
@@ -344,7 +350,7 @@ TEST_F(InitialStateTest, InitialisationUndoesAPreviousRun) {
   used.ReactorRegulator.SetGroupPosition(5, 120);
   used.ReactorRegulator.SetCurrentGroup(4);
   SetModes(used, rmTemperature, tmPower);
-  used.EventCalendar.Add(1005, etOperator, used.SimTime + 1);
+  used.EventCalendar.Add(ecRodsOut, etOperator, used.SimTime + 1);
   used.LimitSystem.GroupB = true;
   used.LimitSystem.LastActionTime = used.SimTime;
   used.TurbineProtections.Tripped = true;

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "control/Valves.h"
 #include "plant/InitialState.h"
 #include "plant/PrimaryLoop.h"
 #include "plant/Reactor.h"
@@ -281,10 +282,10 @@ TEST_F(PrimaryLoopTest, MakeupLetdownAndCoolantMass) {
   const Extended dt = 0.05L;
   for (const TValveCase& c : cases) {
     SCOPED_TRACE(c.What);
-    p.Regulators[0].SetPosition(c.MakeupValve);
-    p.Regulators[6].SetPosition(c.CleanWater);
-    p.Regulators[7].SetPosition(c.BoricAcid);
-    p.Regulators[1].SetPosition(c.Letdown);
+    p.Regulators[vlMakeupPO].SetPosition(c.MakeupValve);
+    p.Regulators[vlCleanCondensate].SetPosition(c.CleanWater);
+    p.Regulators[vlBoricAcid].SetPosition(c.BoricAcid);
+    p.Regulators[vlDischargePO].SetPosition(c.Letdown);
     p.TimeStep = dt;
     const Extended mass = p.CoolantMassPO;
     Kompenzator(p);
@@ -310,8 +311,8 @@ TEST_F(PrimaryLoopTest, HeaterAndSprayStages) {
       {4, 1, 1260000, 0}, {5, 1, 2520000, 0},
   };
   for (const TStageCase& c : cases) {
-    p.StepControls[1].Step = c.HeaterStage;
-    p.StepControls[0].Step = c.SprayStage;
+    p.StepControls[scHeaters].Step = c.HeaterStage;
+    p.StepControls[scSprays].Step = c.SprayStage;
     Kompenzator(p);
     EXPECT_EQ(p.HeaterPowerKO, c.HeaterPower) << "heater stage " << c.HeaterStage;
     EXPECT_EQ(p.SprayFlowKO, c.SprayFlow) << "spray stage " << c.SprayStage;
@@ -331,10 +332,10 @@ TEST_F(PrimaryLoopTest, PressuriserBalance) {
   p.SteamVolumeKO = 59;
   p.SteamMassKO = 92.8L * 59 + 0.5L;  // 0.5 kg of steam condenses in the step
   p.ColdLegTemp = 290;
-  p.Regulators[6].SetPosition(0);
-  p.Regulators[7].SetPosition(0);  // no make-up
-  p.StepControls[1].Step = 2;      // 270 kW
-  p.StepControls[0].Step = 2;      // 28.2 kg/s
+  p.Regulators[vlCleanCondensate].SetPosition(0);
+  p.Regulators[vlBoricAcid].SetPosition(0);  // no make-up
+  p.StepControls[scHeaters].Step = 2;        // 270 kW
+  p.StepControls[scSprays].Step = 2;         // 28.2 kg/s
   // 20 m3 of water and 59 m3 of steam, plus the 0.8 kg/s that leaves in the step.
   p.CoolantMassPO = 220 * 700 + 610 * 20 + 92.8L * 59 + 0.8L * dt;
 

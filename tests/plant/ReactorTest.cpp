@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <vector>
 
+#include "control/Valves.h"
 #include "plant/InitialState.h"
 #include "plant/Reactor.h"
 #include "tests/fakes/Fakes.h"
@@ -87,8 +88,8 @@ TEST_F(ReactorTest, RodReactivityFollowsTheWorthCurve) {
 }
 
 struct TMakeupCase {
-  Extended CleanWater;  // position of Regulators[6]
-  Extended BoricAcid;   // position of Regulators[7]
+  Extended CleanWater;  // position of Regulators[vlCleanCondensate]
+  Extended BoricAcid;   // position of Regulators[vlBoricAcid]
   Extended Expected;    // g/kg
 };
 
@@ -99,8 +100,8 @@ TEST_F(ReactorTest, MakeupConcentrationFollowsTheValves) {
       {0, 0, 0}, {100, 0, 0}, {0, 100, 15}, {50, 50, 7.5L}, {100, 31, 15 * 31.0L / 131},
   };
   for (const TMakeupCase& c : cases) {
-    p.Regulators[6].SetPosition(c.CleanWater);
-    p.Regulators[7].SetPosition(c.BoricAcid);
+    p.Regulators[vlCleanCondensate].SetPosition(c.CleanWater);
+    p.Regulators[vlBoricAcid].SetPosition(c.BoricAcid);
     p.CoolantMassPO = 200000;
     Reaktivita(p);
     ExpectNear(p.BoricAcidConcMakeup, c.Expected, 1e-15L, "BoricAcidConcMakeup");
@@ -112,8 +113,8 @@ TEST_F(ReactorTest, MakeupConcentrationFollowsTheValves) {
 TEST_F(ReactorTest, ReaktivitaBalancesBoronAndSumsTheReactivity) {
   SetRods({0, 0, 0, 0, 0});
   p.TimeStep = 0.5L;
-  p.Regulators[6].SetPosition(60);
-  p.Regulators[7].SetPosition(40);  // make-up at 15 x 40 / 100 = 6 g/kg
+  p.Regulators[vlCleanCondensate].SetPosition(60);
+  p.Regulators[vlBoricAcid].SetPosition(40);  // make-up at 15 x 40 / 100 = 6 g/kg
   p.MakeupFlow = 6;
   p.LetdownFlow = 4;
   p.BoricAcidConc = 3;

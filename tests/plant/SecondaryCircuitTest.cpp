@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <vector>
 
+#include "control/Valves.h"
 #include "plant/InitialState.h"
 #include "plant/SecondaryCircuit.h"
 #include "support/CalcFaultReporter.h"
@@ -34,7 +35,7 @@ void SetTurbineFlow(TPlantState& p, Extended flow) {
 // Extraction valve fully open with a coefficient of 2^-10 kg/(s Pa) and a pressure drop that
 // makes exactly `flow` kg/s before the limit to half the turbine flow.
 void SetExtractionFlow(TPlantState& p, Extended flow) {
-  p.Regulators[12].SetPosition(100);
+  p.Regulators[vlSteamNTO].SetPosition(100);
   p.KNTOSteam = std::ldexp(1.0L, -10);
   p.PressureNTO = 600000;
   p.PressureExtraction = 600000 + flow * 1024;
@@ -148,7 +149,7 @@ TEST_F(SecondaryCircuitTest, SpeedWithTheBreakerOpenAndClosed) {
     if (c.FlowNTOSteam != 0) {
       SetExtractionFlow(p, c.FlowNTOSteam);
     } else {
-      p.Regulators[12].SetPosition(0);
+      p.Regulators[vlSteamNTO].SetPosition(0);
     }
     Step();
     ExpectNear(p.SpeedTG, c.Speed, 1e-12L, "SpeedTG");
@@ -165,13 +166,13 @@ TEST_F(SecondaryCircuitTest, NetPowerWithTheBreakerClosed) {
   // (the enthalpies come from the temperatures of the previous step): a first step gives the
   // power per kg/s, a second, from the same state, the flow for 1000 MW.
   SetTurbineFlow(p, 400);
-  p.Regulators[12].SetPosition(0);
+  p.Regulators[vlSteamNTO].SetPosition(0);
   Step();
   const Extended powerPerFlow = p.PowerTG / 400;
 
   SetUp();
   SetTurbineFlow(p, 400);
-  p.Regulators[12].SetPosition(0);
+  p.Regulators[vlSteamNTO].SetPosition(0);
   p.KTurbineValve *= 1e9L / (400 * powerPerFlow);
   Step();
   ASSERT_NEAR(static_cast<double>(p.PowerTG), 1e9, 1e-3);
@@ -226,10 +227,10 @@ TEST_F(SecondaryCircuitTest, MassBalances) {
   for (const TMassCase& c : cases) {
     SCOPED_TRACE(c.What);
     SetUp();
-    p.Regulators[15].SetPosition(c.AtmosphericDump);
+    p.Regulators[vlSteamDumpAtm].SetPosition(c.AtmosphericDump);
     p.SteamDumpCondRegulator.SetPosition(c.CondenserDump);
-    p.Regulators[4].SetPosition(c.CondenserMakeup);
-    p.Regulators[5].SetPosition(c.CondensateDrain);
+    p.Regulators[vlMakeupKond].SetPosition(c.CondenserMakeup);
+    p.Regulators[vlDischargeKond].SetPosition(c.CondensateDrain);
     const Extended pg = p.MassPG, kond = p.MassKond, nn = p.MassNN;
     Step();
     // The starting flows cancel to some 1e-13 kg/s; masses near 3e5 kg round to 1e-13 kg.
@@ -374,9 +375,9 @@ TEST_F(SecondaryCircuitTest, EmptyVesselsAreReported) {
     s.Faults.Reported.clear();
     // Nothing flows into or out of the three vessels, so an empty one stays exactly empty.
     p.StopValvesOpen = false;
-    p.Regulators[2].SetPosition(0);   // feedwater
-    p.Regulators[3].SetPosition(0);   // condensate
-    p.Regulators[12].SetPosition(0);  // extraction steam
+    p.Regulators[vlFeedwater].SetPosition(0);       // feedwater
+    p.Regulators[vlCondensateToNN].SetPosition(0);  // condensate
+    p.Regulators[vlSteamNTO].SetPosition(0);        // extraction steam
     p.*c.Mass = 0;
     const Extended stopped = p.*c.Stopped;
     const Extended earlier = p.*c.Earlier;

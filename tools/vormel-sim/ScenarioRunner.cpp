@@ -1,4 +1,5 @@
 #include "tools/vormel-sim/ScenarioRunner.h"
+#include "engine/Commands.h"
 
 #include <cstdio>
 #include <span>
@@ -136,7 +137,7 @@ void WriteCsvHeader(std::ostream& out) {
 void RunScenario(const TScenario& scenario, TSimServices& services, TControlIntf& control) {
   if (scenario.Csv) WriteCsvHeader(*scenario.Csv);
   TScenarioHost host(scenario, control);
-  control.PostCommand(10010);  // Run: the first pass initialises the plant
+  control.PostCommand(cmdRun);  // the first pass initialises the plant
   TSimulator simulator(true, control, services, host);
   host.Attach(simulator);
   simulator.Start();
