@@ -172,6 +172,18 @@ struct TPlantVariables {
   TDateTime WallClockElapsed = 0;   // wall-clock time since the run started
 };
 
+// The reactivity of the rod groups with the group ids and positions it was worked out from
+// (in group order). The rods move a few times a minute; the reactivity is read every cycle.
+// A derived value: it is worked out again whenever an id or a position differs, so it needs
+// no saving or restoring with the state.
+struct TRodReactivityMemo {
+  static constexpr std::size_t kMaxGroups = 5;
+  std::size_t Count = kMaxGroups + 1;  // groups it was worked out for; none yet
+  std::array<std::uint8_t, kMaxGroups> Ids{};
+  std::array<std::int32_t, kMaxGroups> Positions{};
+  Extended Reactivity = 0;
+};
+
 struct TPlantState : TPlantVariables {
   explicit TPlantState(TSimServices& services);
   TPlantState(const TPlantState&) = delete;
@@ -201,6 +213,9 @@ struct TPlantState : TPlantVariables {
   TEventCalendar EventCalendar;
   TOchranyTG TurbineProtections;
   TLimitSystem LimitSystem;
+
+  // Derived from the state above; see the type.
+  mutable TRodReactivityMemo RodReactivityMemo;
 };
 
 }  // namespace vormel
