@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "control/Cerpadla.h"
 #include "control/EventCalendar.h"
@@ -184,6 +185,14 @@ struct TRodReactivityMemo {
   Extended Reactivity = 0;
 };
 
+// The cooling-water inlet temperature with the outdoor temperature it was worked out for: the
+// outdoor temperature changes a few times an hour. Derived in the same way: worked out again
+// whenever the outdoor temperature differs (a NaN matches nothing).
+struct TCoolingWaterMemo {
+  Extended Ambient = std::numeric_limits<Extended>::quiet_NaN();  // degC; none yet
+  Extended Water = 0;                                             // degC
+};
+
 struct TPlantState : TPlantVariables {
   explicit TPlantState(TSimServices& services);
   TPlantState(const TPlantState&) = delete;
@@ -214,8 +223,9 @@ struct TPlantState : TPlantVariables {
   TOchranyTG TurbineProtections;
   TLimitSystem LimitSystem;
 
-  // Derived from the state above; see the type.
+  // Derived from the state above; see their types.
   mutable TRodReactivityMemo RodReactivityMemo;
+  mutable TCoolingWaterMemo CoolingWaterMemo;
 };
 
 }  // namespace vormel

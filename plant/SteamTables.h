@@ -13,14 +13,14 @@
 
 namespace vormel {
 
-// A temperature placed on the saturation line: the table entry at or below it, the differences
-// toward the next entry and the fraction of the way. The properties at one temperature share
-// it, so the placing is done once.
+// A temperature placed on the saturation line: the table entry at or below it and the fraction
+// of the way toward the next. The properties at one temperature share it, so the placing is
+// done once.
 struct TSaturationPoint {
-  const Extended* Entry = nullptr;  // entry i = trunc(T / 10), held inside the table; none for a
-                                    // non-finite T, which makes every function report a fault
-  const Extended* Steps = nullptr;  // differences along the segment interpolated
-  Extended Fraction = 0;            // T / 10 - i
+  // Entry i = trunc(T / 10), held inside the table; none for a non-finite T, which makes
+  // every function report a fault.
+  const saturation::TSaturationRow* Entry = nullptr;
+  Extended Fraction = 0;  // T / 10 - i
 };
 
 // Outside its tables every function carries on along the end segment: the saturation functions
@@ -50,16 +50,17 @@ class TSteamTables {
     const Extended x = T / 10;
     if (x >= 1 && x < kLastEntry) {  // between 10 and 370 degC: entry i = trunc(T / 10)
       const int i = static_cast<int>(x);
-      return Point(i, i, x - i);
+      return TSaturationPoint{&saturation::kSaturationRows[i], x - i};
     }
     // Truncating a non-finite value is the invalid operation the FPU traps; each function
     // reports it under its own name.
     if (!std::isfinite(x)) return TSaturationPoint{};
     // Held inside the table: below 10 degC entry 0 (with a negative fraction below 0 degC),
-    // from 370 degC on the last entry with the slope of the last segment, so that 370 degC
-    // gives the last entry exactly.
-    if (x >= kLastEntry) return Point(kLastEntry, kLastEntry - 1, x - kLastEntry);
-    return Point(0, 0, x);
+    // from 370 degC on the last entry, extended along the last segment, so that 370 degC gives
+    // the last entry exactly.
+    if (x >= kLastEntry)
+      return TSaturationPoint{&saturation::kSaturationRows[kLastEntry], x - kLastEntry};
+    return TSaturationPoint{&saturation::kSaturationRows[0], x};
   }
   Extended PSyt(const TSaturationPoint& t) const { return Saturation(kPSyt, t); }
   Extended H1Syt(const TSaturationPoint& t) const { return Saturation(kH1Syt, t); }
@@ -92,11 +93,8 @@ class TSteamTables {
       ReportSaturationFault(column);
       return 0;  // what a function returns after a reported fault
     }
-    return (t.Entry[column] + t.Fraction * t.Steps[column]) * saturation::kScale[column];
-  }
-  static TSaturationPoint Point(int entry, int segment, Extended fraction) {
-    return TSaturationPoint{saturation::kSaturation[entry],
-                            saturation::kSaturationSteps[segment].data(), fraction};
+    return (t.Entry->Values[column] + t.Fraction * t.Entry->Steps[column]) *
+           saturation::kScale[column];
   }
   void ReportSaturationFault(TColumn column) const;
 
