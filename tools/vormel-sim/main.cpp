@@ -14,6 +14,7 @@
 #include "core/ControlIntf.h"
 #include "engine/CalcExceptionReporter.h"
 #include "support/Announcements.h"
+#include "support/FileLocations.h"
 #include "support/LogFiles.h"
 #include "support/Version.h"
 #include "support/WavePlayer.h"
@@ -23,14 +24,38 @@ namespace {
 
 using namespace vormel;
 
+// The manual page is made from this text.
 constexpr const char* kUsage =
-    "usage: vormel-sim [--seconds N] [--script FILE] [--csv FILE|-] [--messages FILE|-] "
+    "Usage: vormel-sim [--seconds N] [--script FILE] [--csv FILE|-] [--messages FILE|-] "
     "[--every K]\n"
-    "  --seconds N       stop after the first simulated second at or after N s (default 60)\n"
-    "  --script FILE     timed operator commands: \"<seconds> <command-number>\" per line\n"
-    "  --csv FILE|-      the trajectory, one row per simulated second (default: standard output)\n"
-    "  --messages FILE|- the server messages (default: not written)\n"
-    "  --every K         write only every K-th row; the first and the last always (default 1)\n";
+    "  or:  vormel-sim --help | --version\n"
+    "Runs the simulator of the Vormel training simulator headless from the full-power initial\n"
+    "state, with timed operator commands from a script, as fast as it computes, and writes\n"
+    "what a front end would have seen: one CSV row per simulated second and the operator\n"
+    "messages. Two runs of the same script give identical files.\n"
+    "\n"
+    "Options:\n"
+    "  --seconds N        stop after the first simulated second at or after N s (default 60)\n"
+    "  --script FILE      timed operator commands: \"<seconds> <command-number>\" per line\n"
+    "  --csv FILE|-       the trajectory, one row per simulated second (default: standard\n"
+    "                     output)\n"
+    "  --messages FILE|-  the server messages (default: not written)\n"
+    "  --every K          write only every K-th row; the first and the last always (default 1)\n"
+    "  --help             print this help and end\n"
+    "  --version          print the version and end\n"
+    "\n"
+    "Environment:\n"
+    "  VORMEL_LOG_DIR     the folder of the log files, over every other choice\n"
+    "  XDG_STATE_HOME     the log files of an installed vormel-sim go to\n"
+    "                     $XDG_STATE_HOME/vormel (default ~/.local/state/vormel); run from\n"
+    "                     the build folder, it logs beside itself\n"
+    "\n"
+    "Files:\n"
+    "  vormel-sim.LOG     the operator messages of the last run, as the server logs them\n"
+    "  vormel-sim.ERR     calculation faults, across all runs\n"
+    "\n"
+    "Exit status:\n"
+    "  0 success, 1 the output could not be written, 2 bad arguments or a bad script line\n";
 
 // The system clock without its sleeps: the run goes as fast as it can be computed.
 class TUnpacedClock final : public TClock {
@@ -82,6 +107,10 @@ TArguments ParseArguments(int argc, char** argv) {
     const std::string option = argv[i];
     if (option == "--help" || option == "-h") {
       std::fputs(kUsage, stdout);
+      std::exit(0);
+    }
+    if (option == "--version") {
+      std::fputs(VersionBanner("vormel-sim").c_str(), stdout);
       std::exit(0);
     }
     if (option.rfind("--", 0) != 0) throw EUsage("unexpected argument \"" + option + "\"");
@@ -146,11 +175,12 @@ int main(int argc, char** argv) {
   }
 
   TUnpacedClock clock;
-  TLogFiles logs(ExecutablePath(), clock);
+  const std::string executable = ExecutablePath();
+  TLogFiles logs(LogFilesPath(executable), clock);
   logs.PrepareLogFiles();
   TControlIntf control(clock);
   TAlsaWavePlayer player;
-  TAnnouncer announcer(control, logs, player);
+  TAnnouncer announcer(control, logs, player, SoundFolder(executable));
   TCalcExceptionReporter faults(logs, announcer);
   TSimServices services{logs, announcer, faults, clock};
   RunScenario(scenario, services, control);
