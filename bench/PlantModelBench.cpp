@@ -10,21 +10,37 @@
 namespace vormel {
 namespace {
 
+constexpr Extended kSettleTime = 60;  // s for the step-size control to find its steady rhythm
+// Without the control system the pressuriser drains (0.8 kg/s always leave the loop) and after
+// some hours the plant leaves the steady state; every stretch of this length starts afresh.
+constexpr Extended kStretch = 600;  // s
+
+void CalculationCycle(TPlantState& plant) {
+  PO_Vypocet(plant);
+  SO_Vypocet(plant);
+}
+
+// The initial state, settled.
+void StartAfresh(TPlantState& plant) {
+  InitPlant(plant);
+  while (plant.SimTime < kSettleTime)
+    CalculationCycle(plant);
+}
+
 void BM_PlantModelSecond(benchmark::State& state) {
   test::FakeServices fake;
   TPlantState plant(fake.Services);
-  InitPlant(plant);
-  // Let the step-size control settle into its steady rhythm first.
-  while (plant.SimTime < 60) {
-    PO_Vypocet(plant);
-    SO_Vypocet(plant);
-  }
+  StartAfresh(plant);
   long cycles = 0;
   for (auto _ : state) {
+    if (plant.SimTime >= kSettleTime + kStretch) {
+      state.PauseTiming();
+      StartAfresh(plant);
+      state.ResumeTiming();
+    }
     const Extended end = plant.SimTime + 1;
     while (plant.SimTime < end) {
-      PO_Vypocet(plant);
-      SO_Vypocet(plant);
+      CalculationCycle(plant);
       ++cycles;
     }
   }

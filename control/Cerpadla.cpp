@@ -45,28 +45,15 @@ void TCerpadla::Stop(bool all, Extended simTime) {
   }
 }
 
-Extended TCerpadla::Fraction(Extended simTime) {
-  Extended sum = 0;
-  for (TPump& pump : Pumps) {
-    if (pump.State == psRunning) {
-      sum += Share;
-      continue;
-    }
-    if (pump.State == psStopped) continue;
-    const Extended elapsed = simTime - pump.ChangeTime;  // into the run-up or run-down
-    if (pump.State == psStarting) {
-      if (elapsed <= RunTime) {
-        sum += Div(Sqrt(Div(elapsed, RunTime)), Nominal);
-      } else {
-        pump.State = psRunning;
-        sum += Share;
-      }
-    } else if (elapsed <= RunTime) {
-      sum += Div(1 - Sqrt(Div(elapsed, RunTime)), Nominal);
-    } else {
-      pump.State = psStopped;
-    }
+Extended TCerpadla::AddRunningUpOrDown(TPump& pump, Extended simTime, Extended sum) const {
+  const Extended elapsed = simTime - pump.ChangeTime;  // into the run-up or run-down
+  if (pump.State == psStarting) {
+    if (elapsed <= RunTime) return sum + Div(Sqrt(Div(elapsed, RunTime)), Nominal);
+    pump.State = psRunning;
+    return sum + Share;
   }
+  if (elapsed <= RunTime) return sum + Div(1 - Sqrt(Div(elapsed, RunTime)), Nominal);
+  pump.State = psStopped;
   return sum;
 }
 

@@ -27,8 +27,19 @@ class TCerpadla {
   void Stop(bool all, Extended simTime);
   std::uint8_t GetRunning() const { return Running; }
   // Fraction of full flow, each pump giving up to 1 / Nominal; completes run-ups and
-  // run-downs whose time has passed.
-  Extended Fraction(Extended simTime);
+  // run-downs whose time has passed. The plant reads it four times a cycle, mostly with no
+  // pump running up or down: that case stays inline.
+  Extended Fraction(Extended simTime) {
+    Extended sum = 0;
+    for (TPump& pump : Pumps) {
+      if (pump.State == psRunning) {
+        sum += Share;
+      } else if (pump.State != psStopped) {
+        sum = AddRunningUpOrDown(pump, simTime, sum);
+      }
+    }
+    return sum;
+  }
 
   std::uint8_t Running = 0;  // pumps started (Running or Starting)
   std::uint8_t Nominal = 0;  // pumps that together give full flow
@@ -36,6 +47,10 @@ class TCerpadla {
   Extended RunTime = 0;      // s, run-up and run-down time
   Extended Share = 0;        // 1 / Nominal: the fraction one pump at full speed gives
   std::vector<TPump> Pumps;
+
+ private:
+  // sum plus what a pump running up or down gives now, or sum when it has come to a stop.
+  Extended AddRunningUpOrDown(TPump& pump, Extended simTime, Extended sum) const;
 };
 
 }  // namespace vormel

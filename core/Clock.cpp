@@ -13,11 +13,10 @@ TDateTime TSystemClock::Now() {
   // second is worked out once per second and thread, the milliseconds added to it.
   thread_local std::time_t cachedSecond = -1;
   thread_local TDateTime secondStart = 0;
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      now - std::chrono::system_clock::from_time_t(seconds))
-                      .count();
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const std::time_t seconds = now.tv_sec;
+  const long ms = now.tv_nsec / 1'000'000;
   if (seconds != cachedSecond) {
     std::tm local{};
     localtime_r(&seconds, &local);

@@ -1,8 +1,8 @@
 #include "core/DateTime.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 namespace vormel {
 namespace {
@@ -33,10 +33,18 @@ void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
 
 constexpr std::int64_t kEpochDays = DaysFromCivil(1899, 12, 30);
 
+// value in decimal, zero-padded after the sign to at least width characters, as "%0*d" writes
+// it; the simulator formats a time with it at every publication.
 std::string Digits(int value, int width) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%0*d", width, value);
-  return buf;
+  char digits[16];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const char* first = digits;
+  std::string text;
+  if (value < 0) text += *first++;  // the sign
+  const int length = static_cast<int>(end - digits);
+  if (length < width) text.append(static_cast<std::size_t>(width - length), '0');
+  text.append(first, end);
+  return text;
 }
 
 }  // namespace

@@ -20,8 +20,11 @@ class TSyncObjectQueue {
     FCount.store(static_cast<std::int32_t>(FList.size()), std::memory_order_relaxed);
   }
 
-  // The oldest record, or null when the queue is empty.
+  // The oldest record, or null when the queue is empty. The simulator asks at every loop pass
+  // and mostly finds it empty: that is seen from the count without taking the lock. A record
+  // pushed by another thread meanwhile is taken at the next call.
   std::unique_ptr<T> Pop() {
+    if (Count() == 0) return nullptr;
     TWriteLock lock(Sync);
     if (FList.empty()) return nullptr;
     std::unique_ptr<T> head = std::move(FList.front());

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "control/Cerpadla.h"
 #include "control/EventCalendar.h"
@@ -172,6 +173,26 @@ struct TPlantVariables {
   TDateTime WallClockElapsed = 0;   // wall-clock time since the run started
 };
 
+// The reactivity of the rod groups with the group ids and positions it was worked out from
+// (in group order). The rods move a few times a minute; the reactivity is read every cycle.
+// A derived value: it is worked out again whenever an id or a position differs, so it needs
+// no saving or restoring with the state.
+struct TRodReactivityMemo {
+  static constexpr std::size_t kMaxGroups = 5;
+  std::size_t Count = kMaxGroups + 1;  // groups it was worked out for; none yet
+  std::array<std::uint8_t, kMaxGroups> Ids{};
+  std::array<std::int32_t, kMaxGroups> Positions{};
+  Extended Reactivity = 0;
+};
+
+// The cooling-water inlet temperature with the outdoor temperature it was worked out for: the
+// outdoor temperature changes a few times an hour. Derived in the same way: worked out again
+// whenever the outdoor temperature differs (a NaN matches nothing).
+struct TCoolingWaterMemo {
+  Extended Ambient = std::numeric_limits<Extended>::quiet_NaN();  // degC; none yet
+  Extended Water = 0;                                             // degC
+};
+
 struct TPlantState : TPlantVariables {
   explicit TPlantState(TSimServices& services);
   TPlantState(const TPlantState&) = delete;
@@ -201,6 +222,10 @@ struct TPlantState : TPlantVariables {
   TEventCalendar EventCalendar;
   TOchranyTG TurbineProtections;
   TLimitSystem LimitSystem;
+
+  // Derived from the state above; see their types.
+  mutable TRodReactivityMemo RodReactivityMemo;
+  mutable TCoolingWaterMemo CoolingWaterMemo;
 };
 
 // Advances the simulated time and its two accumulators by one accepted step, and takes the

@@ -74,10 +74,11 @@ void TeplotniCyklus(TPlantState& p) {
       p.MeanTempPG -
       Div(Div(kHeatTransferPG * p.AreaPGEffective * (p.MeanTempPG - p.TempPG), p.CpPG), p.FlowPO) /
           2;
-  p.CpPO = p.Steam.C1Syt(p.MeanTempPO);
-  p.CpPG = p.Steam.C1Syt(p.MeanTempPG);
-  p.DensityPO = p.Steam.RO1Syt(p.MeanTempPO);
-  p.DensityPG = p.Steam.RO1Syt(p.MeanTempPG);
+  const TSaturationPoint po = p.Steam.At(p.MeanTempPO), pg = p.Steam.At(p.MeanTempPG);
+  p.CpPO = p.Steam.C1Syt(po);
+  p.CpPG = p.Steam.C1Syt(pg);
+  p.DensityPO = p.Steam.RO1Syt(po);
+  p.DensityPG = p.Steam.RO1Syt(pg);
 }
 
 void Kompenzator(TPlantState& p) {
@@ -93,11 +94,12 @@ void Kompenzator(TPlantState& p) {
   p.HeaterPowerKO = ByStage(kHeaterPower, p.StepControls[scHeaters].GetStep());
   p.SprayFlowKO = ByStage(kSprayFlow, p.StepControls[scSprays].GetStep());
 
-  const Extended rhoWater = p.Steam.RO1Syt(p.TempKO);
-  const Extended rhoSteam = p.Steam.RO2Syt(p.TempKO);
-  const Extended cpWater = p.Steam.C1Syt(p.TempKO);
-  const Extended cpSteam = p.Steam.C2Syt(p.TempKO);
-  const Extended latent = p.Steam.RSyt(p.TempKO);
+  const TSaturationPoint ko = p.Steam.At(p.TempKO);
+  const Extended rhoWater = p.Steam.RO1Syt(ko);
+  const Extended rhoSteam = p.Steam.RO2Syt(ko);
+  const Extended cpWater = p.Steam.C1Syt(ko);
+  const Extended cpSteam = p.Steam.C2Syt(ko);
+  const Extended latent = p.Steam.RSyt(ko);
 
   p.CoolantMassPO += dt * (p.MakeupFlow - p.LetdownFlow - p.ReliefFlowKO1 - p.ReliefFlowKO2 -
                            kPermanentOutflow - p.LeakFlowPO);

@@ -56,9 +56,12 @@ void PO_Vypocet(TPlantState& p) {
   RunGuarded(faults, "Kompenzator", [&] { Kompenzator(p); });
 }
 
-Extended RodReactivity(const TPlantState& p) {
+namespace {
+
+// Reactivity of the rod groups at their positions, by the integral worth curve.
+Extended RodWorthSum(const std::vector<TRodGroup>& groups) {
   Extended sum = 0;
-  for (const TRodGroup& group : p.ReactorRegulator.Groups) {  // groups 1..5
+  for (const TRodGroup& group : groups) {  // groups 1..5
     const int i = group.Id - 1;
     const std::int32_t position = group.Position;
     const int k = static_cast<int>(position / 17);
@@ -73,6 +76,31 @@ Extended RodReactivity(const TPlantState& p) {
     }
   }
   return sum / 100;
+}
+
+bool WorkedOutFor(const TRodReactivityMemo& memo, const std::vector<TRodGroup>& groups) {
+  if (memo.Count != groups.size()) return false;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (memo.Ids[g] != groups[g].Id || memo.Positions[g] != groups[g].Position) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Extended RodReactivity(const TPlantState& p) {
+  const std::vector<TRodGroup>& groups = p.ReactorRegulator.Groups;
+  TRodReactivityMemo& memo = p.RodReactivityMemo;
+  if (groups.size() > TRodReactivityMemo::kMaxGroups) return RodWorthSum(groups);
+  if (!WorkedOutFor(memo, groups)) {
+    memo.Reactivity = RodWorthSum(groups);
+    memo.Count = groups.size();
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      memo.Ids[g] = groups[g].Id;
+      memo.Positions[g] = groups[g].Position;
+    }
+  }
+  return memo.Reactivity;
 }
 
 void Reaktivita(TPlantState& p) {

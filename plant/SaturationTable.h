@@ -56,16 +56,23 @@ inline constexpr Extended kSaturation[][9] = {
 };
 inline constexpr int kLastEntry = std::size(kSaturation) - 1;  // 370 degC
 
-// The differences b - c between neighbouring entries, worked out once: every call
-// interpolates along one of them.
-inline constexpr auto kSaturationSteps = [] {
-  std::array<std::array<Extended, 9>, kLastEntry> steps{};
-  for (int i = 0; i < kLastEntry; ++i) {
+// Entry k as the interpolation reads it: its values with the differences b - c toward entry
+// k + 1, worked out once; the last entry carries those of the last segment, along which the
+// line is extended beyond it.
+struct TSaturationRow {
+  Extended Values[9];
+  Extended Steps[9];
+};
+inline constexpr auto kSaturationRows = [] {
+  std::array<TSaturationRow, kLastEntry + 1> rows{};
+  for (int i = 0; i <= kLastEntry; ++i) {
+    const int segment = i < kLastEntry ? i : kLastEntry - 1;
     for (int column = 0; column < 9; ++column) {
-      steps[i][column] = kSaturation[i + 1][column] - kSaturation[i][column];
+      rows[i].Values[column] = kSaturation[i][column];
+      rows[i].Steps[column] = kSaturation[segment + 1][column] - kSaturation[segment][column];
     }
   }
-  return steps;
+  return rows;
 }();
 
 inline constexpr Extended kPaPerMPa = 1000000;  // Pa/MPa

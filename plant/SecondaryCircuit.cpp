@@ -58,6 +58,15 @@ void TurbinePower(TPlantState& p) {
   p.PowerTG = p.PowerHP + p.PowerLP;
 }
 
+Extended CoolingWaterInlet(const TPlantState& p) {
+  TCoolingWaterMemo& memo = p.CoolingWaterMemo;
+  if (!(memo.Ambient == p.AmbientTemp)) {
+    memo.Water = TSteamTables::CoolingWaterTemperature(p.AmbientTemp);
+    memo.Ambient = p.AmbientTemp;
+  }
+  return memo.Water;
+}
+
 void CoolingWaterOutlet(TPlantState& p) {
   const Extended capacityFlow = p.FlowCoolingWater * p.CpCoolingWater;  // W/K
   p.TempCWOut = Div(
@@ -147,7 +156,7 @@ void SO_Vypocet(TPlantState& p) {
                                              p.FlowNv * p.CpNN * (p.TempVTO - p.TempNN));
 
   // Cooling water
-  p.TempCWIn = TSteamTables::CoolingWaterTemperature(p.AmbientTemp);
+  p.TempCWIn = CoolingWaterInlet(p);
   CoolingWaterOutlet(p);
 
   // Levels

@@ -47,30 +47,65 @@ void TSteamTables::ReportSaturationFault(TColumn column) const {
 
 namespace {
 
+// std::upper_bound of value in the ascending range [first, last), tried first at `guess`
+// (within [first, last]): the position is the same wherever the search starts.
+const Extended* UpperBound(const Extended* first, const Extended* last, Extended value,
+                           const Extended* guess) {
+  const bool found = (guess == first || !(value < guess[-1])) && (guess == last || value < *guess);
+  return found ? guess : std::upper_bound(first, last, value);
+}
+
 // A grid in SI units (Pa, J/(kg K), J/kg), scaled once when the program starts: the turbine's
 // two expansions read it every cycle.
-struct TSiGrid {
-  explicit TSiGrid(const TSteamGrid& grid) : Temperatures(grid.Temperatures) {
+class TSiGrid {
+ public:
+  explicit TSiGrid(const TSteamGrid& grid)
+      : Temperatures(grid.Temperatures), FColumns(grid.Temperatures.size()) {
     for (Extended p : grid.Pressures)
       Pressures.push_back(p * kPaPerMPa);
     for (Extended s : grid.Entropy)
       Entropy.push_back(s * kJPerKJ);
     for (Extended h : grid.Enthalpy)
       Enthalpy.push_back(h * kJPerKJ);
+    // Walking down from the last column, the first column whose entropy does not exceed s is
+    // the last column from which on the least entropy does not exceed s: the least entropies
+    // rise from column to column, so that column is found by bisection.
+    FLeastEntropyFrom = Entropy;
+    for (std::size_t row = 0; row < Pressures.size(); ++row) {
+      Extended* least = &FLeastEntropyFrom[row * FColumns];
+      for (std::size_t c = FColumns - 1; c-- > 0;)
+        least[c] = std::min(least[c], least[c + 1]);
+    }
   }
-  Extended S(std::size_t row, std::size_t column) const {
-    return Entropy[row * Temperatures.size() + column];
+
+  // The last row whose pressure does not exceed pEnd, else the first: row 0 is taken without
+  // a test once row 1 is above pEnd. pEnd is not a NaN; the search tries row `tryFirst` first.
+  std::size_t Row(Extended pEnd, std::size_t tryFirst) const {
+    const Extended* pressures = Pressures.data();
+    return UpperBound(pressures + 1, pressures + Pressures.size(), pEnd, pressures + tryFirst + 1) -
+           pressures - 1;
   }
+  // The last column from 1 on whose entropy does not exceed s, else 0. s is not a NaN; the
+  // search tries column `tryFirst` first.
+  std::size_t Column(std::size_t row, Extended s, std::size_t tryFirst) const {
+    const Extended* least = &FLeastEntropyFrom[row * FColumns];
+    return UpperBound(least + 1, least + FColumns, s, least + tryFirst + 1) - least - 1;
+  }
+  std::size_t LastColumn() const { return FColumns - 1; }
+  Extended S(std::size_t row, std::size_t column) const { return Entropy[row * FColumns + column]; }
   Extended H(std::size_t row, std::size_t column) const {
-    return Enthalpy[row * Temperatures.size() + column];
+    return Enthalpy[row * FColumns + column];
   }
 
   std::span<const Extended> Temperatures;  // degC
   std::vector<Extended> Pressures, Entropy, Enthalpy;
+
+ private:
+  std::size_t FColumns;
+  std::vector<Extended> FLeastEntropyFrom;  // by row and column: least entropy of it and above
 };
 
-const TSiGrid kLowPressureSi(LowPressureGrid);
-const TSiGrid kHighPressureSi(HighPressureGrid);
+const TSiGrid kSiGrids[] = {TSiGrid(LowPressureGrid), TSiGrid(HighPressureGrid)};
 
 }  // namespace
 
@@ -79,20 +114,17 @@ Extended TSteamTables::IsentropicExpansion(const TSaturationPoint& tIn, Extended
   // A NaN compares false everywhere and would pick a row silently; the FPU traps the comparison.
   if (std::isnan(pEnd)) throw EInvalidOp();
   const Extended s = S2Syt(tIn);  // J/(kg K): the inlet is saturated vapour
-  const TSiGrid& grid = pEnd <= kLowPressureGridLimit ? kLowPressureSi : kHighPressureSi;
+  const std::size_t gridIndex = pEnd <= kLowPressureGridLimit ? 0 : 1;
+  const TSiGrid& grid = kSiGrids[gridIndex];
 
-  // Rows are not interpolated: the last row whose pressure does not exceed pEnd, else the first.
-  std::size_t row = grid.Pressures.size() - 1;
-  while (row > 0 && pEnd < grid.Pressures[row])
-    --row;
-
-  // Column c is the last whose entropy does not exceed s; in the wet region c is the last liquid
-  // and c + 1 the first vapour column. Past the last column the last segment is extended.
-  const std::size_t last = grid.Temperatures.size() - 1;
-  std::size_t c = last;
-  while (c > 0 && s < grid.S(row, c))
-    --c;
-  c = std::min(c, last - 1);
+  // Rows are not interpolated. Column c is the last whose entropy does not exceed s; in the wet
+  // region c is the last liquid and c + 1 the first vapour column. Past the last column the last
+  // segment is extended.
+  TGridCell& last = FLastCells[gridIndex];
+  last.Row = static_cast<std::uint8_t>(grid.Row(pEnd, last.Row));
+  last.Column = static_cast<std::uint8_t>(grid.Column(last.Row, s, last.Column));
+  const std::size_t row = last.Row;
+  const std::size_t c = std::min<std::size_t>(last.Column, grid.LastColumn() - 1);
 
   const Extended sC = grid.S(row, c);
   const Extended sStep = grid.S(row, c + 1) - sC;

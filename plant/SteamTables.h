@@ -3,7 +3,9 @@
 // interpolation in small constant tables. Names: docs/glossary.md.
 #pragma once
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "core/Types.h"
 #include "plant/SaturationTable.h"
@@ -11,12 +13,13 @@
 
 namespace vormel {
 
-// A temperature placed on the saturation line: the table entry and the fraction toward the
-// next. The properties at one temperature share it, so the placing is done once.
+// A temperature placed on the saturation line: the table entry at or below it and the fraction
+// of the way toward the next. The properties at one temperature share it, so the placing is
+// done once.
 struct TSaturationPoint {
-  bool Finite = true;     // a non-finite temperature makes every function report a fault
-  int Entry = 0;          // i = trunc(T / 10), held inside the table
-  int Segment = 0;        // the segment interpolated along
+  // Entry i = trunc(T / 10), held inside the table; none for a non-finite T, which makes
+  // every function report a fault.
+  const saturation::TSaturationRow* Entry = nullptr;
   Extended Fraction = 0;  // T / 10 - i
 };
 
@@ -43,15 +46,21 @@ class TSteamTables {
   // The same at a temperature already placed on the line.
   static TSaturationPoint At(Extended T) {
     using saturation::kLastEntry;
+    // A finite T gives a finite T / 10, an infinite or NaN one does not.
+    const Extended x = T / 10;
+    if (x >= 1 && x < kLastEntry) {  // between 10 and 370 degC: entry i = trunc(T / 10)
+      const int i = static_cast<int>(x);
+      return TSaturationPoint{&saturation::kSaturationRows[i], x - i};
+    }
     // Truncating a non-finite value is the invalid operation the FPU traps; each function
     // reports it under its own name.
-    if (!std::isfinite(T)) return TSaturationPoint{false};
-    const Extended x = T / 10;
-    // Entry i = trunc(T/10), held inside the table: below 0 degC entry 0 with a negative
-    // fraction, from 370 degC on the last entry with the slope of the last segment, so that
-    // 370 degC gives the last entry exactly.
-    const int i = x >= kLastEntry ? kLastEntry : x < 1 ? 0 : static_cast<int>(x);
-    return TSaturationPoint{true, i, i == kLastEntry ? kLastEntry - 1 : i, x - i};
+    if (!std::isfinite(x)) return TSaturationPoint{};
+    // Held inside the table: below 10 degC entry 0 (with a negative fraction below 0 degC),
+    // from 370 degC on the last entry, extended along the last segment, so that 370 degC gives
+    // the last entry exactly.
+    if (x >= kLastEntry)
+      return TSaturationPoint{&saturation::kSaturationRows[kLastEntry], x - kLastEntry};
+    return TSaturationPoint{&saturation::kSaturationRows[0], x};
   }
   Extended PSyt(const TSaturationPoint& t) const { return Saturation(kPSyt, t); }
   Extended H1Syt(const TSaturationPoint& t) const { return Saturation(kH1Syt, t); }
@@ -80,17 +89,24 @@ class TSteamTables {
   // Columns of the saturation table.
   enum TColumn : int { kPSyt, kH1Syt, kH2Syt, kRSyt, kS2Syt, kRO1Syt, kRO2Syt, kC1Syt, kC2Syt };
   Extended Saturation(TColumn column, const TSaturationPoint& t) const {
-    if (!t.Finite) {
+    if (!t.Entry) [[unlikely]] {
       ReportSaturationFault(column);
       return 0;  // what a function returns after a reported fault
     }
-    return (saturation::kSaturation[t.Entry][column] +
-            t.Fraction * saturation::kSaturationSteps[t.Segment][column]) *
+    return (t.Entry->Values[column] + t.Fraction * t.Entry->Steps[column]) *
            saturation::kScale[column];
   }
   void ReportSaturationFault(TColumn column) const;
 
   TCalcFaultReporter& FFaults;
+  // Where the last expansion on each grid (low, high pressure) ended: the next search tries
+  // that row and column first, as the end state moves little from one cycle to the next. A
+  // starting point, not a value: from any start the search finds the same cell.
+  struct TGridCell {
+    std::uint8_t Row = 0;
+    std::uint8_t Column = 0;
+  };
+  mutable std::array<TGridCell, 2> FLastCells{};
 };
 
 }  // namespace vormel

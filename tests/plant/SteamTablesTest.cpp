@@ -166,6 +166,66 @@ TEST(SteamTables, IsentropicExpansionWorkedExample) {
   EXPECT_NEAR(static_cast<double>(tEnd), 36.96, 0.005);
 }
 
+// The expansion by the walk it is defined by: rows from the last down while the end pressure
+// is below the row's, columns from the last down while the inlet entropy is below the cell's,
+// each value scaled to SI units as it is read.
+struct TExpansionEnd {
+  Extended H, T;  // J/kg, degC
+};
+TExpansionEnd ExpansionByWalk(const TSteamTables& tables, Extended tIn, Extended pEnd) {
+  const Extended s = tables.S2Syt(tIn);
+  const TSteamGrid& grid = pEnd <= 90000 ? LowPressureGrid : HighPressureGrid;
+  std::size_t row = grid.Pressures.size() - 1;
+  while (row > 0 && pEnd < grid.Pressures[row] * 1000000)
+    --row;
+  const std::size_t last = grid.Temperatures.size() - 1;
+  std::size_t c = last;
+  while (c > 0 && s < grid.S(row, c) * 1000)
+    --c;
+  c = std::min(c, last - 1);
+  const Extended sC = grid.S(row, c) * 1000, sStep = grid.S(row, c + 1) * 1000 - sC;
+  const Extended hC = grid.H(row, c) * 1000, hStep = grid.H(row, c + 1) * 1000 - hC;
+  const Extended tC = grid.Temperatures[c];
+  return {hC + (s - sC) * hStep / sStep, tC + (grid.Temperatures[c + 1] - tC) * (s - sC) / sStep};
+}
+
+// The expansion's searches start from the cell the last expansion on the grid ended in; from
+// any such start they shall find the cell of the walk, to the last bit. The cases cross every
+// row pressure and, from -40 to 380 degC inlet, every column of every row (the low grid's first
+// row, whose entropy falls again between its last two columns, included), once in order and
+// once jumping about.
+TEST(SteamTables, IsentropicExpansionFindsTheCellOfTheWalkFromAnyStart) {
+  std::vector<Extended> pressures = {500, 90000, 90001, 2e6L};
+  for (const TSteamGrid* grid : {&LowPressureGrid, &HighPressureGrid}) {
+    for (const Extended mpa : grid->Pressures) {
+      const Extended pa = mpa * 1000000;
+      pressures.insert(pressures.end(), {pa * (1 - 1e-9L), pa, pa * (1 + 1e-9L)});
+    }
+  }
+  std::vector<Extended> inlets;
+  for (int tenths = -400; tenths <= 3800; tenths += 5)
+    inlets.push_back(tenths / 10.0L);
+  const std::size_t count = pressures.size() * inlets.size();
+
+  RecordingFaults faults;
+  const TSteamTables tables(faults);
+  for (const std::size_t stride : {std::size_t{1}, std::size_t{7919}}) {  // in order, jumping
+    int mismatches = 0;
+    for (std::size_t k = 0, i = 0; k < count; ++k, i = (i + stride) % count) {
+      const Extended tIn = inlets[i % inlets.size()], pEnd = pressures[i / inlets.size()];
+      Extended tEnd = 0;
+      const Extended hEnd = tables.IsentropicExpansion(tIn, pEnd, tEnd);
+      const TExpansionEnd walk = ExpansionByWalk(tables, tIn, pEnd);
+      if ((hEnd != walk.H || tEnd != walk.T) && ++mismatches <= 5) {
+        ADD_FAILURE() << "inlet " << static_cast<double>(tIn) << " degC, end pressure "
+                      << static_cast<double>(pEnd) << " Pa, stride " << stride;
+      }
+    }
+    EXPECT_EQ(mismatches, 0) << "stride " << stride;
+  }
+  EXPECT_TRUE(faults.Reported.empty());
+}
+
 // Faults of the expansion shall reach the caller, except the inlet entropy's, which S2Syt
 // reports under its own name.
 TEST(SteamTables, IsentropicExpansionFaults) {

@@ -1,19 +1,22 @@
 #include "tools/vormel-sim/ScenarioRunner.h"
-#include "engine/Commands.h"
 
-#include <cstdio>
+#include <charconv>
 #include <span>
 #include <string>
 
+#include "engine/Commands.h"
 #include "engine/PublishedBlocks.h"
 
 namespace vormel {
 namespace {
 
+// 17 significant digits, the text of printf's "%.17g" (which to_chars' general format with a
+// precision is defined to give) without its cost: a value reads back exactly.
 std::string Real(double value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
+  const std::to_chars_result end =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17);
+  return std::string(text, end.ptr);
 }
 
 std::string Flag(bool value) {

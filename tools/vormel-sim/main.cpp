@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Clock.h"
 #include "core/ControlIntf.h"
 #include "engine/CalcExceptionReporter.h"
 #include "support/Announcements.h"
@@ -63,9 +64,12 @@ constexpr const char* kUsage =
 // The system clock without its sleeps: the run goes as fast as it can be computed.
 class TUnpacedClock final : public TClock {
  public:
-  TDateTime Now() override { return SystemClock().Now(); }
-  std::uint32_t TickCount() override { return SystemClock().TickCount(); }
+  TDateTime Now() override { return FSystem.Now(); }
+  std::uint32_t TickCount() override { return FSystem.TickCount(); }
   void Sleep(std::uint32_t) override {}
+
+ private:
+  TSystemClock FSystem;
 };
 
 struct TArguments {
