@@ -73,7 +73,6 @@ void SO_Vypocet(TPlantState& p) {
                                          (p.PressureHPK - p.PressureKond)
                                    : 0;
   p.FlowPSA = Div(p.Regulators[15].GetPosition() * kDumpCapacity, p.Regulators[15].GetRange());
-  p.FlowPGRelief = 0;
   p.FlowPSK = Div(p.SteamDumpCondRegulator.GetPosition() * kDumpCapacity,
                   p.SteamDumpCondRegulator.GetRange());
   p.FlowVTOSteam = Opening(p.Regulators[13]) * p.KVTOSteam * (p.PressureHPK - p.PressureVTO);
