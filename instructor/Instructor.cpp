@@ -138,7 +138,7 @@ std::optional<std::string> TInstructor::Submit(std::string_view text, bool goesO
           return "a snapshot is loaded only while the run is paused or stopped";
         }
         command.Snapshot = std::make_shared<const TSnapshotData>(
-            ParseSnapshot(ReadSnapshotFile(FStore.PathOf(command.Name)), FServices));
+            ParseSnapshot(ReadSnapshotFile(FStore.PathOf(command.Name))));
         break;
       case TInstructorCommand::Delete:
         if (!FStore.Exists(command.Name)) return "no snapshot named " + command.Name;

@@ -194,6 +194,18 @@ bool SplitLine(const std::string& line, std::string& name, std::string& value) {
   return true;
 }
 
+// The seams of the scratch state that checks a snapshot: it never calculates, so nothing is
+// ever said through them.
+class TQuiet final : public TLogSink, public TAnnouncements, public TCalcFaultReporter {
+ public:
+  void WriteLog(const std::string&) override {}
+  void WriteErrorLog(const std::string&) override {}
+  void Announce(std::int32_t, std::int32_t) override {}
+  void AnnounceText(const std::string&, std::int32_t) override {}
+  void AnnounceInfo(const std::string&) override {}
+  void ReportCalcException(const std::string&, const std::string&) override {}
+};
+
 void ApplyValues(const TSnapshotData& data, TPlantState& p, TMalfunctions& m) {
   TTextReader reader(data);
   VisitAll(reader, p, m);
@@ -237,7 +249,7 @@ std::string SnapshotText(TPlantState& p, TMalfunctions& m, const std::string& na
   return text;
 }
 
-TSnapshotData ParseSnapshot(const std::string& text, TSimServices& services) {
+TSnapshotData ParseSnapshot(const std::string& text) {
   const std::string magic = std::string(kSnapshotMagic) + "\n";
   if (text.compare(0, magic.size(), magic) != 0) throw ESnapshotError("not a Vormel snapshot");
 
@@ -287,6 +299,8 @@ TSnapshotData ParseSnapshot(const std::string& text, TSimServices& services) {
     }
   }
   // Every value must convert and fit, tried on a scratch state before the real one is touched.
+  TQuiet quiet;
+  TSimServices services{quiet, quiet, quiet, SystemClock()};
   TPlantState scratch(services);
   TMalfunctions scratchMalfunctions;
   ApplyValues(data, scratch, scratchMalfunctions);

@@ -37,7 +37,7 @@ struct TSnapshotData {
 std::string SnapshotText(TPlantState& p, TMalfunctions& m, const std::string& name,
                          const std::string& saved);
 // Reads and checks a file text; throws ESnapshotError naming what is wrong.
-TSnapshotData ParseSnapshot(const std::string& text, TSimServices& services);
+TSnapshotData ParseSnapshot(const std::string& text);
 // Puts a checked snapshot into the state. The wall-clock start is set so that the elapsed
 // wall time goes on from the saved one.
 void ApplySnapshot(const TSnapshotData& data, TPlantState& p, TMalfunctions& m);
