@@ -17,6 +17,7 @@ import tempfile
 import unittest
 
 SIM = os.environ["VORMEL_SIM"]
+SHIPPED = os.environ["VORMEL_SNAPSHOTS"]  # the shipped initial conditions
 
 # Activity on both sides of the save: a coolant pump trip (limitation causes with their delay
 # timers, pump run-down), a leak ramping up across the save, a pump start after it.
@@ -119,6 +120,26 @@ class InstructorScripts(unittest.TestCase):
         repeated = again[back + 1:]
         self.assertEqual(repeated, plain[start:start + len(repeated)])
         self.assertGreater(point, 300000)
+
+    def test_shipped_initial_conditions(self):
+        names = sorted(name for name in os.listdir(SHIPPED) if name.endswith(".snapshot"))
+        self.assertEqual(names, ["full-power.snapshot", "hot-standby.snapshot",
+                                 "power-75.snapshot", "three-coolant-pumps.snapshot"])
+        for name in names:
+            with self.subTest(snapshot=name):
+                path = os.path.join(SHIPPED, name)
+                with open(path) as file:
+                    start = next(float(line.split(" = ")[1]) for line in file
+                                 if line.startswith("sim-time = "))
+                rows = self.sim.rows("--from", path, "--seconds", str(start + 120))
+                self.assertEqual(len(rows), 121)
+                self.assertEqual({row[rows[0].index("StateText")] for row in rows[1:]},
+                                 {"Running"})
+        # The start state goes on as a run from the beginning does.
+        plain = self.sim.rows("--seconds", "121")
+        full = self.sim.rows("--from", os.path.join(SHIPPED, "full-power.snapshot"),
+                             "--seconds", "121")
+        self.assertEqual(full[1:], plain[2:])
 
     def test_refused_commands_are_told(self):
         result = self.sim.run("--seconds", "20", script="10 @load nothing\n", check=False)
