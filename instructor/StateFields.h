@@ -296,7 +296,9 @@ void VisitPlantVariables(V& v, TPlantVariables& p) {
   VORMEL_PLANT_FIELD(SimTime);
   VORMEL_PLANT_FIELD(PublishAccumulator);
   VORMEL_PLANT_FIELD(SecondAccumulator);
-  // The wall-clock start is not state: a loaded run goes on with the wall time it had used.
+  // A load sets the wall-clock start anew, so that the run goes on with the wall time it had
+  // used.
+  VORMEL_PLANT_FIELD(WallClockStart);
   VORMEL_PLANT_FIELD(WallClockElapsed);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "core/InterfaceBlocks.h"
 #include "engine/CalcCycle.h"
 #include "instructor/Instructor.h"
+#include "instructor/StateFields.h"
 #include "tests/fakes/InitialPlant.h"
 
 namespace vormel {
@@ -221,6 +223,57 @@ TEST_F(InstructorStore, BacktrackRing) {
   EXPECT_LT(plant.P.SimTime, 31);
   EXPECT_EQ(instructor.Texts().Backtrack.find("40\t"), std::string::npos);
   (void)at20;
+}
+
+}  // namespace
+}  // namespace vormel
+
+namespace vormel {
+namespace {
+
+// Where each visited field lies in the plant variables.
+class FieldMap {
+ public:
+  static constexpr bool Restores = false;
+  explicit FieldMap(const TPlantVariables& p) : Base(reinterpret_cast<const char*>(&p)) {}
+
+  template <class T>
+  void operator()(const std::string& name, T& field) {
+    const char* at = reinterpret_cast<const char*>(&field);
+    Fields.push_back({static_cast<std::size_t>(at - Base), sizeof(T), name});
+  }
+
+  struct Field {
+    std::size_t Offset, Size;
+    std::string Name;
+  };
+  const char* Base;
+  std::vector<Field> Fields;
+};
+
+// Every plant variable shall be in the snapshot: the visited fields shall cover the whole
+// object but for the padding the compiler puts after a small field before an aligned one. A
+// real added to the plant state and forgotten in the list leaves a gap of its own size.
+TEST(SnapshotFields, EveryPlantVariableIsListed) {
+  test::InitialPlant plant;
+  FieldMap map(plant.P);
+  VisitPlantVariables(map, static_cast<TPlantVariables&>(plant.P));
+  std::sort(map.Fields.begin(), map.Fields.end(),
+            [](const auto& a, const auto& b) { return a.Offset < b.Offset; });
+  std::size_t covered = 0;
+  std::size_t previousSize = 0;
+  std::string previous = "the start";
+  for (const auto& field : map.Fields) {
+    ASSERT_GE(field.Offset, covered) << field.Name << " is listed twice";
+    const std::size_t gap = field.Offset - covered;
+    EXPECT_TRUE(gap == 0 || (previousSize < sizeof(double) && gap < alignof(Extended)))
+        << gap << " bytes between " << previous << " and " << field.Name << " are in no snapshot";
+    covered = field.Offset + field.Size;
+    previousSize = field.Size;
+    previous = field.Name;
+  }
+  EXPECT_GE(covered + alignof(Extended), sizeof(TPlantVariables))
+      << "fields after " << previous << " are in no snapshot";
 }
 
 }  // namespace
