@@ -162,6 +162,7 @@ std::optional<std::string> TInstructor::Submit(std::string_view text, bool goesO
   }
   const std::lock_guard lock(FMutex);
   FQueue.push_back(std::move(command));
+  ++FQueued;
   return std::nullopt;
 }
 
@@ -174,24 +175,28 @@ void TInstructor::SubmitLoad(std::shared_ptr<const TSnapshotData> snapshot, bool
   command.GoesOn = goesOn;
   const std::lock_guard lock(FMutex);
   FQueue.push_back(std::move(command));
+  ++FQueued;
 }
 
 void TInstructor::Pass(TPlantState& p, std::uint8_t& state, bool atSecond) {
   FRunState = state;
-  if (atSecond && state == rsRunning) RecordPoint(p);
-  for (;;) {
+  bool changed = atSecond && state == rsRunning && RecordPoint(p);
+  // Most passes find nothing queued: they look at the count, not at the lock.
+  while (FQueued > 0) {
     TInstructorCommand command;
     {
       const std::lock_guard lock(FMutex);
-      if (FQueue.empty()) break;
       if (NeedsSecondEnd(FQueue.front().Kind) && state == rsRunning && !atSecond) break;
       command = std::move(FQueue.front());
       FQueue.pop_front();
+      --FQueued;
     }
     Execute(command, p, state);
     FRunState = state;
   }
-  if (atSecond) Publish(false);
+  // The malfunctions' time left changes every second while any is set.
+  changed = changed || (atSecond && (!FMalfunctions.Active.empty() || FMalfunctionsShown));
+  if (changed) Publish(false);
 }
 
 void TInstructor::Reset(TPlantState& p) {
@@ -278,14 +283,15 @@ void TInstructor::Backtrack(const TInstructorCommand& command, TPlantState& p,
                          Seconds(p.SimTime) + " s");
 }
 
-void TInstructor::RecordPoint(TPlantState& p) {
+bool TInstructor::RecordPoint(TPlantState& p) {
   const double interval = FBacktrack.Interval;
   const double label = std::floor(static_cast<double>(p.SimTime) / interval) * interval;
-  if (label <= FLastLabel || FBacktrack.Points == 0) return;
+  if (label <= FLastLabel || FBacktrack.Points == 0) return false;
   FLastLabel = label;
   FPoints.push_back(TPoint{label, CaptureState(p, FMalfunctions)});
   while (FPoints.size() > FBacktrack.Points)
     FPoints.pop_front();
+  return true;
 }
 
 const TInstructor::TPoint* TInstructor::PointAt(double t) const {
@@ -318,6 +324,7 @@ void TInstructor::Publish(bool snapshots) {
       list += entry.Name + "\t" + entry.SimTime + "\t" + entry.Saved;
     }
   }
+  FMalfunctionsShown = !FMalfunctions.Active.empty();
   const std::lock_guard lock(FMutex);
   FTexts.Backtrack = points;
   FTexts.Malfunctions = FMalfunctions.Describe();

@@ -93,7 +93,8 @@ class TInstructor {
   void Save(const TInstructorCommand& command, TPlantState& p);
   void Load(const TInstructorCommand& command, TPlantState& p, std::uint8_t& state);
   void Backtrack(const TInstructorCommand& command, TPlantState& p, std::uint8_t& state);
-  void RecordPoint(TPlantState& p);
+  // True when a point was recorded.
+  bool RecordPoint(TPlantState& p);
   void Refuse(const TInstructorCommand& command, const std::string& reason);
   void Publish(bool snapshots);
   // The latest point at or before t, null when there is none.
@@ -106,10 +107,12 @@ class TInstructor {
   TMalfunctions FMalfunctions;
   std::deque<TPoint> FPoints;
   double FLastLabel = 0;
+  bool FMalfunctionsShown = false;  // the published text lists a malfunction
   std::atomic<std::uint8_t> FRunState{0};
 
   mutable std::mutex FMutex;  // guards the queue and the texts
   std::deque<TInstructorCommand> FQueue;
+  std::atomic<std::size_t> FQueued{0};  // FQueue's length, read without the lock
   TInstructorTexts FTexts;
   std::vector<double> FPointLabels;  // for Submit's check, under FMutex
 };
