@@ -97,12 +97,16 @@ TInstructorCommand ParseInstructorCommand(std::string_view text) {
     if (words.size() > 2) m.Size = Number(words[2], "SIZE");
     if (words.size() > 3) m.Ramp = Number(words[3], "RAMP_S");
     if (words.size() > 4) m.Delay = WholeNumber(words[4], "DELAY_S");
-    const bool sized = m.Name == "leak" || m.Name == "pzr-relief" || m.Name == "sg-relief" ||
-                       m.Name == "rod-stuck";
-    if (sized && words.size() < 3) throw EInstructorCommand(m.Name + " needs a size");
-    if (!sized && words.size() > 2) throw EInstructorCommand(m.Name + " takes no size");
-    if (m.Name == "rod-stuck" && words.size() > 3) {
+    const TMalfunctionArguments arguments = MalfunctionArguments(m.Name);
+    const std::size_t given = words.size() - 2;
+    if (arguments == TMalfunctionArguments::Size && given == 0) {
+      throw EInstructorCommand(m.Name + " needs a size");
+    }
+    if (arguments == TMalfunctionArguments::Group && given != 1) {
       throw EInstructorCommand("expected \"malf rod-stuck G\"");
+    }
+    if (arguments == TMalfunctionArguments::None && given > 0) {
+      throw EInstructorCommand(m.Name + " takes no size");
     }
     if (const auto reason = CheckMalfunction(m)) throw EInstructorCommand(*reason);
   } else if (verb == "clear") {

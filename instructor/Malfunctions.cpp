@@ -112,6 +112,20 @@ bool Act(TPlantState& p, const TMalfunction& m, std::int32_t k) {
 
 }  // namespace
 
+TMalfunctionArguments MalfunctionArguments(const std::string& name) {
+  const TMalfunctionType* type = FindType(name);
+  if (!type) return TMalfunctionArguments::Unknown;
+  switch (type->Effect) {
+    case TEffect::Flow:
+      return TMalfunctionArguments::Size;
+    case TEffect::RodStuck:
+      return TMalfunctionArguments::Group;
+    case TEffect::PumpTrip:
+      break;
+  }
+  return TMalfunctionArguments::None;
+}
+
 std::string MalfunctionNames() {
   std::string names;
   for (const TMalfunctionType& type : kMalfunctionTypes) {

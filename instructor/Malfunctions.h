@@ -22,6 +22,11 @@ struct TMalfunction {
   bool Clearing = false;    // cleared: the next pass takes it back
 };
 
+// What follows a malfunction's name in a malf command: a size (with ramp and delay), a rod
+// group alone, or nothing; Unknown for a name that is no malfunction.
+enum class TMalfunctionArguments { Size, Group, None, Unknown };
+TMalfunctionArguments MalfunctionArguments(const std::string& name);
+
 // What a malfunction of this name accepts, and why a value is refused.
 std::optional<std::string> CheckMalfunction(const TMalfunction& m);
 // The names, for messages and help texts: "leak, pzr-relief, ...".
