@@ -20,12 +20,12 @@ constexpr std::size_t kMaxListLength = 100000;
 template <class V>
 void VisitMalfunctions(V& v, TMalfunctions& malfunctions) {
   fields::List(v, "Malfunctions", malfunctions.Active, [&](const std::string& e, TMalfunction& m) {
-    v(e + ".Name", m.Name);
-    v(e + ".Size", m.Size);
-    v(e + ".Ramp", m.Ramp);
-    v(e + ".Delay", m.Delay);
-    v(e + ".Passes", m.Passes);
-    v(e + ".Clearing", m.Clearing);
+    v(TFieldName{e, ".Name"}, m.Name);
+    v(TFieldName{e, ".Size"}, m.Size);
+    v(TFieldName{e, ".Ramp"}, m.Ramp);
+    v(TFieldName{e, ".Delay"}, m.Delay);
+    v(TFieldName{e, ".Passes"}, m.Passes);
+    v(TFieldName{e, ".Clearing"}, m.Clearing);
   });
 }
 
@@ -52,17 +52,18 @@ class TTextWriter {
   static constexpr bool Restores = false;
   explicit TTextWriter(std::string& out) : FOut(out) {}
 
-  void operator()(const std::string& name, Extended& x) { Line(name, HexReal(x)); }
-  void operator()(const std::string& name, double& x) { Line(name, HexDouble(x)); }
-  void operator()(const std::string& name, bool& x) { Line(name, x ? "1" : "0"); }
-  void operator()(const std::string& name, std::string& x) { Line(name, x); }
+  void operator()(const TFieldName& name, Extended& x) { Line(name, HexReal(x)); }
+  void operator()(const TFieldName& name, double& x) { Line(name, HexDouble(x)); }
+  void operator()(const TFieldName& name, bool& x) { Line(name, x ? "1" : "0"); }
+  void operator()(const TFieldName& name, std::string& x) { Line(name, x); }
   template <class Int>
   requires std::is_integral_v<Int>
-  void operator()(const std::string& name, Int& x) { Line(name, std::to_string(x)); }
+  void operator()(const TFieldName& name, Int& x) { Line(name, std::to_string(x)); }
 
  private:
-  void Line(const std::string& name, const std::string& value) {
-    FOut += name;
+  void Line(const TFieldName& name, const std::string& value) {
+    FOut += name.Prefix;
+    FOut += name.Suffix;
     FOut += " = ";
     FOut += value;
     FOut += '\n';
@@ -75,27 +76,31 @@ class TTextReader {
   static constexpr bool Restores = true;
   explicit TTextReader(const TSnapshotData& data) : FData(data) {}
 
-  void operator()(const std::string& name, Extended& x) {
+  void operator()(const TFieldName& field, Extended& x) {
+    const std::string name = field.Text();
     const std::string& text = Take(name);
     char* end = nullptr;
     x = std::strtold(text.c_str(), &end);
     if (text.empty() || *end != '\0') Bad(name, text);
   }
-  void operator()(const std::string& name, double& x) {
+  void operator()(const TFieldName& field, double& x) {
+    const std::string name = field.Text();
     const std::string& text = Take(name);
     char* end = nullptr;
     x = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0') Bad(name, text);
   }
-  void operator()(const std::string& name, bool& x) {
+  void operator()(const TFieldName& field, bool& x) {
+    const std::string name = field.Text();
     const std::string& text = Take(name);
     if (text != "0" && text != "1") Bad(name, text);
     x = text == "1";
   }
-  void operator()(const std::string& name, std::string& x) { x = Take(name); }
+  void operator()(const TFieldName& field, std::string& x) { x = Take(field.Text()); }
   template <class Int>
   requires std::is_integral_v<Int>
-  void operator()(const std::string& name, Int& x) {
+  void operator()(const TFieldName& field, Int& x) {
+    const std::string name = field.Text();
     const std::string& text = Take(name);
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, x);
@@ -132,13 +137,13 @@ class TImageWriter {
   static constexpr bool Restores = false;
   explicit TImageWriter(std::vector<unsigned char>& out) : FOut(out) {}
 
-  void operator()(const std::string&, std::string& x) {
+  void operator()(const TFieldName&, std::string& x) {
     std::size_t size = x.size();
     Raw(&size, sizeof size);
     Raw(x.data(), x.size());
   }
   template <class T>
-  void operator()(const std::string&, T& x) {
+  void operator()(const TFieldName&, T& x) {
     Raw(&x, sizeof x);
   }
 
@@ -155,14 +160,14 @@ class TImageReader {
   static constexpr bool Restores = true;
   explicit TImageReader(const std::vector<unsigned char>& in) : FIn(in) {}
 
-  void operator()(const std::string&, std::string& x) {
+  void operator()(const TFieldName&, std::string& x) {
     std::size_t size = 0;
     Raw(&size, sizeof size);
     x.assign(reinterpret_cast<const char*>(FIn.data() + FAt), size);
     FAt += size;
   }
   template <class T>
-  void operator()(const std::string&, T& x) {
+  void operator()(const TFieldName&, T& x) {
     Raw(&x, sizeof x);
   }
 

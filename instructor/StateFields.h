@@ -12,16 +12,26 @@
 
 namespace vormel {
 
-// A visitor has operator()(name, field&) for Extended, double, bool, std::uint8_t,
-// std::uint16_t, std::int32_t, std::size_t and std::string, and a constant Restores that
-// tells whether it writes the fields (loading) or only reads them (saving).
+// A field's name as a prefix (the object it belongs to) and a suffix, joined only by the
+// visitors that need the name: the backtrack ring's copies do without.
+struct TFieldName {
+  const std::string& Prefix;
+  const char* Suffix;
+  std::string Text() const { return Prefix + Suffix; }
+};
+
+inline const std::string kNoPrefix;
+
+// A visitor has operator()(const TFieldName&, field&) for Extended, double, bool,
+// std::uint8_t, std::uint16_t, std::int32_t, std::size_t and std::string, and a constant
+// Restores that tells whether it writes the fields (loading) or only reads them (saving).
 namespace fields {
 
 // A list whose length is part of the state: its count first, then every element.
 template <class V, class T, class Each>
 void List(V& v, const std::string& name, std::vector<T>& items, Each&& each) {
   std::size_t count = items.size();
-  v(name + ".Count", count);
+  v(TFieldName{name, ".Count"}, count);
   if constexpr (V::Restores) items.resize(count);
   for (std::size_t k = 0; k < items.size(); ++k)
     each(name + "[" + std::to_string(k) + "]", items[k]);
@@ -36,77 +46,77 @@ void Fixed(const std::string& name, std::vector<T>& items, Each&& each) {
 
 template <class V>
 void Pid(V& v, const std::string& n, TPid& pid) {
-  v(n + ".Output", pid.Output);
-  v(n + ".Error1", pid.Error1);
-  v(n + ".Error2", pid.Error2);
-  v(n + ".Gain", pid.Gain);
-  v(n + ".IntegralTime", pid.IntegralTime);
-  v(n + ".DerivativeTime", pid.DerivativeTime);
+  v(TFieldName{n, ".Output"}, pid.Output);
+  v(TFieldName{n, ".Error1"}, pid.Error1);
+  v(TFieldName{n, ".Error2"}, pid.Error2);
+  v(TFieldName{n, ".Gain"}, pid.Gain);
+  v(TFieldName{n, ".IntegralTime"}, pid.IntegralTime);
+  v(TFieldName{n, ".DerivativeTime"}, pid.DerivativeTime);
 }
 
 template <class V>
 void Regulator(V& v, const std::string& n, TRegulator& r) {
-  v(n + ".InputValue", r.InputValue);
-  v(n + ".InputHigh", r.InputHigh);
-  v(n + ".InputLow", r.InputLow);
-  v(n + ".Position", r.Position);
-  v(n + ".PosMax", r.PosMax);
-  v(n + ".PosMin", r.PosMin);
-  v(n + ".Step", r.Step);
-  v(n + ".Auto", r.Auto);
-  v(n + ".Lock", r.Lock);
-  v(n + ".Hold", r.Hold);
-  v(n + ".DeadBand", r.DeadBand);
-  v(n + ".Direct", r.Direct);
+  v(TFieldName{n, ".InputValue"}, r.InputValue);
+  v(TFieldName{n, ".InputHigh"}, r.InputHigh);
+  v(TFieldName{n, ".InputLow"}, r.InputLow);
+  v(TFieldName{n, ".Position"}, r.Position);
+  v(TFieldName{n, ".PosMax"}, r.PosMax);
+  v(TFieldName{n, ".PosMin"}, r.PosMin);
+  v(TFieldName{n, ".Step"}, r.Step);
+  v(TFieldName{n, ".Auto"}, r.Auto);
+  v(TFieldName{n, ".Lock"}, r.Lock);
+  v(TFieldName{n, ".Hold"}, r.Hold);
+  v(TFieldName{n, ".DeadBand"}, r.DeadBand);
+  v(TFieldName{n, ".Direct"}, r.Direct);
 }
 
 template <class V>
 void PressureRegulator(V& v, const std::string& n, TRegulatorSO_P& r) {
   Regulator(v, n, r);
-  v(n + ".SetPoint", r.SetPoint);
-  v(n + ".SetPointSpare", r.SetPointSpare);
+  v(TFieldName{n, ".SetPoint"}, r.SetPoint);
+  v(TFieldName{n, ".SetPointSpare"}, r.SetPointSpare);
   Pid(v, n + ".Pid", r.Pid);
 }
 
 template <class V>
 void StepControl(V& v, const std::string& n, TStepControl& s) {
-  v(n + ".Step", s.Step);
-  v(n + ".MaxStep", s.MaxStep);
-  v(n + ".MinStep", s.MinStep);
-  v(n + ".Auto", s.Auto);
-  v(n + ".Lock", s.Lock);
-  v(n + ".Hold", s.Hold);
+  v(TFieldName{n, ".Step"}, s.Step);
+  v(TFieldName{n, ".MaxStep"}, s.MaxStep);
+  v(TFieldName{n, ".MinStep"}, s.MinStep);
+  v(TFieldName{n, ".Auto"}, s.Auto);
+  v(TFieldName{n, ".Lock"}, s.Lock);
+  v(TFieldName{n, ".Hold"}, s.Hold);
 }
 
 template <class V>
 void PumpGroup(V& v, const std::string& n, TCerpadla& g) {
-  v(n + ".Running", g.Running);
-  v(n + ".Nominal", g.Nominal);
-  v(n + ".Count", g.Count);
-  v(n + ".RunTime", g.RunTime);
-  v(n + ".Share", g.Share);
+  v(TFieldName{n, ".Running"}, g.Running);
+  v(TFieldName{n, ".Nominal"}, g.Nominal);
+  v(TFieldName{n, ".Count"}, g.Count);
+  v(TFieldName{n, ".RunTime"}, g.RunTime);
+  v(TFieldName{n, ".Share"}, g.Share);
   List(v, n + ".Pumps", g.Pumps, [&](const std::string& e, TPump& pump) {
-    v(e + ".State", pump.State);
-    v(e + ".ChangeTime", pump.ChangeTime);
+    v(TFieldName{e, ".State"}, pump.State);
+    v(TFieldName{e, ".ChangeTime"}, pump.ChangeTime);
   });
 }
 
 template <class V>
 void RodRegulator(V& v, const std::string& n, TRegulator_R& r) {
   Fixed(n + ".Groups", r.Groups, [&](const std::string& e, TRodGroup& group) {
-    v(e + ".Id", group.Id);
-    v(e + ".PosMin", group.PosMin);
-    v(e + ".PosMax", group.PosMax);
-    v(e + ".Position", group.Position);
-    v(e + ".Stuck", group.Stuck);
+    v(TFieldName{e, ".Id"}, group.Id);
+    v(TFieldName{e, ".PosMin"}, group.PosMin);
+    v(TFieldName{e, ".PosMax"}, group.PosMax);
+    v(TFieldName{e, ".Position"}, group.Position);
+    v(TFieldName{e, ".Stuck"}, group.Stuck);
   });
-  v(n + ".CurrentGroup", r.CurrentGroup);
-  v(n + ".PowerSetPoint", r.PowerSetPoint);
-  v(n + ".PressureSetPoint", r.PressureSetPoint);
-  v(n + ".TempSetPoint", r.TempSetPoint);
-  v(n + ".PressureSpare1", r.PressureSpare1);
-  v(n + ".PressureSpare2", r.PressureSpare2);
-  v(n + ".TempBand", r.TempBand);
+  v(TFieldName{n, ".CurrentGroup"}, r.CurrentGroup);
+  v(TFieldName{n, ".PowerSetPoint"}, r.PowerSetPoint);
+  v(TFieldName{n, ".PressureSetPoint"}, r.PressureSetPoint);
+  v(TFieldName{n, ".TempSetPoint"}, r.TempSetPoint);
+  v(TFieldName{n, ".PressureSpare1"}, r.PressureSpare1);
+  v(TFieldName{n, ".PressureSpare2"}, r.PressureSpare2);
+  v(TFieldName{n, ".TempBand"}, r.TempBand);
   Pid(v, n + ".Pid", r.Pid);
 }
 
@@ -115,9 +125,9 @@ template <class V>
 void Calendar(V& v, const std::string& n, TEventCalendar& calendar) {
   std::vector<TEvent> events = calendar.Pending();
   List(v, n + ".Events", events, [&](const std::string& e, TEvent& event) {
-    v(e + ".Time", event.Time);
-    v(e + ".Code", event.Code);
-    v(e + ".Type", event.Type);
+    v(TFieldName{e, ".Time"}, event.Time);
+    v(TFieldName{e, ".Code"}, event.Code);
+    v(TFieldName{e, ".Type"}, event.Type);
   });
   if constexpr (V::Restores) {
     calendar.Clear();
@@ -128,32 +138,32 @@ void Calendar(V& v, const std::string& n, TEventCalendar& calendar) {
 
 template <class V>
 void LimitSystem(V& v, const std::string& n, TLimitSystem& s) {
-  v(n + ".GroupA", s.GroupA);
-  v(n + ".GroupB", s.GroupB);
-  v(n + ".GroupC", s.GroupC);
-  v(n + ".GroupD", s.GroupD);
-  v(n + ".LastActionTime", s.LastActionTime);
+  v(TFieldName{n, ".GroupA"}, s.GroupA);
+  v(TFieldName{n, ".GroupB"}, s.GroupB);
+  v(TFieldName{n, ".GroupC"}, s.GroupC);
+  v(TFieldName{n, ".GroupD"}, s.GroupD);
+  v(TFieldName{n, ".LastActionTime"}, s.LastActionTime);
   Fixed(n + ".Causes", s.Causes, [&](const std::string& e, TPrvoPricina& cause) {
-    v(e + ".Active", cause.Active);
-    v(e + ".StartTime", cause.StartTime);
-    v(e + ".Delay", cause.Delay);
+    v(TFieldName{e, ".Active"}, cause.Active);
+    v(TFieldName{e, ".StartTime"}, cause.StartTime);
+    v(TFieldName{e, ".Delay"}, cause.Delay);
   });
 }
 
 template <class V>
 void Protections(V& v, const std::string& n, TOchranyTG& t) {
-  v(n + ".Tripped", t.Tripped);
+  v(TFieldName{n, ".Tripped"}, t.Tripped);
   Fixed(n + ".Protections", t.Protections, [&](const std::string& e, TPricina& protection) {
-    v(e + ".Active", protection.Active);
-    v(e + ".StartTime", protection.StartTime);
-    v(e + ".Delay", protection.Delay);
+    v(TFieldName{e, ".Active"}, protection.Active);
+    v(TFieldName{e, ".StartTime"}, protection.StartTime);
+    v(TFieldName{e, ".Delay"}, protection.Delay);
   });
 }
 
 }  // namespace fields
 
 // Names a plant variable after its field.
-#define VORMEL_PLANT_FIELD(field) v(#field, p.field)
+#define VORMEL_PLANT_FIELD(field) v(TFieldName{kNoPrefix, #field}, p.field)
 
 template <class V>
 void VisitPlantVariables(V& v, TPlantVariables& p) {
@@ -309,8 +319,8 @@ void VisitControlObjects(V& v, TPlantState& p) {
   VORMEL_PLANT_FIELD(InitialReactorPower);
   VORMEL_PLANT_FIELD(RcpCountInitial);
   VORMEL_PLANT_FIELD(SimulationSpeed);
-  v("UnitRegulator.ReactorMode", p.UnitRegulator.ReactorMode);
-  v("UnitRegulator.TurbineMode", p.UnitRegulator.TurbineMode);
+  v(TFieldName{kNoPrefix, "UnitRegulator.ReactorMode"}, p.UnitRegulator.ReactorMode);
+  v(TFieldName{kNoPrefix, "UnitRegulator.TurbineMode"}, p.UnitRegulator.TurbineMode);
   for (std::size_t k = 0; k < p.Regulators.size(); ++k)
     fields::Regulator(v, "Regulators[" + std::to_string(k) + "]", p.Regulators[k]);
   fields::PressureRegulator(v, "SteamDumpCondRegulator", p.SteamDumpCondRegulator);

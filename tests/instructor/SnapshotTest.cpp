@@ -238,9 +238,9 @@ class FieldMap {
   explicit FieldMap(const TPlantVariables& p) : Base(reinterpret_cast<const char*>(&p)) {}
 
   template <class T>
-  void operator()(const std::string& name, T& field) {
+  void operator()(const TFieldName& name, T& field) {
     const char* at = reinterpret_cast<const char*>(&field);
-    Fields.push_back({static_cast<std::size_t>(at - Base), sizeof(T), name});
+    Fields.push_back({static_cast<std::size_t>(at - Base), sizeof(T), name.Text()});
   }
 
   struct Field {
