@@ -71,6 +71,8 @@ class TFormDDEMain final : public QWidget, public TSimulatorHost {
   void ItemCloseServerClick();
   void WMCloseServer();
 
+  // Adds one line at the end of the memo (start-up notes too).
+  void AppendMemoLine(const std::string& line);
   QPlainTextEdit* Memo() const { return Memo1; }
   QSystemTrayIcon* TrayIcon() const { return JvTrayIcon1; }
   QAction* ShowAction() const { return ItemShowServerWindow; }
@@ -87,7 +89,6 @@ class TFormDDEMain final : public QWidget, public TSimulatorHost {
   void FormCreate();
   void CreateDdeItems();
   void SetItemText(const char* name, const std::string& text);
-  void AppendMemoLine(const std::string& line);
   void ReportPokeError(const std::string& text, const std::string& message);
 
   TControlIntf& FControlIntf;

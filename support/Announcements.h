@@ -15,9 +15,9 @@ namespace vormel {
 // empty when the table has no such text.
 std::string LoadResString(std::int32_t id);
 
-// The file of sound number s: "../WAV/CZ" + s padded with zeros to five digits + ".WAV",
-// relative to the current directory.
-std::string SoundFileName(std::int32_t soundId);
+// The file of sound number s in folder: folder + "/CZ" + s padded with zeros to five digits +
+// ".WAV". The server's folder is "../WAV", relative to the current directory, when it exists.
+std::string SoundFileName(std::int32_t soundId, const std::string& folder = "../WAV");
 
 // What the simulation announces through; tests put a recorder in its place.
 class TAnnouncements {
@@ -41,7 +41,9 @@ class TAnnouncements {
 // The server's announcer: message queue of the control interface, run log, wave playback.
 class TAnnouncer final : public TAnnouncements {
  public:
-  TAnnouncer(TControlIntf& controlIntf, TLogSink& log, TWavePlayer& player);
+  // soundFolder: where the wave files are (SoundFolder).
+  TAnnouncer(TControlIntf& controlIntf, TLogSink& log, TWavePlayer& player,
+             std::string soundFolder = "../WAV");
 
   void Announce(std::int32_t msgId, std::int32_t soundId) override;
   void AnnounceText(const std::string& text, std::int32_t soundId) override;
@@ -53,6 +55,7 @@ class TAnnouncer final : public TAnnouncements {
   TControlIntf& FControlIntf;
   TLogSink& FLog;
   TWavePlayer& FPlayer;
+  const std::string FSoundFolder;
 };
 
 }  // namespace vormel

@@ -1,6 +1,6 @@
-// The three log files beside the executable: the run log (every server message of this
-// run), its history (the run logs of all earlier runs) and the error log. Each line is
-// stamped with the local date and time; lines end in CR LF.
+// The three log files of a program (in its log folder, see FileLocations.h): the run log
+// (every server message of this run), its history (the run logs of all earlier runs) and
+// the error log. Each line is stamped with the local date and time; lines end in CR LF.
 #pragma once
 
 #include <mutex>
@@ -20,7 +20,8 @@ class TLogSink {
 
 class TLogFiles final : public TLogSink {
  public:
-  // executablePath: the logs are named after it (".LOG", ".LO$", ".ERR").
+  // executablePath: the logs are named after it (".LOG", ".LO$", ".ERR"); the programs give
+  // LogFilesPath, their name in their log folder.
   explicit TLogFiles(const std::string& executablePath, TClock& clock = SystemClock());
 
   // Once at program start: moves the last run log into the history and starts an empty

@@ -94,6 +94,10 @@ std::string ProductVersionText(const std::string& path) {
   return text;
 }
 
+std::string VersionBanner(const std::string& programName) {
+  return programName + " (Vormel) " + ProductVersionText(ExecutablePath()) + "\n";
+}
+
 std::string ShortVersionText(const std::string& path) {
   const std::string v = ProductVersionText(path);
   const std::size_t p1 = v.find('.');

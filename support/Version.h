@@ -17,6 +17,10 @@ std::string ChangeFileExt(const std::string& path, const std::string& ext);
 // empty when the file has none (or is no such file).
 std::string ProductVersionText(const std::string& path);
 
+// What a program prints for --version: its name, "(Vormel)" and the product version of the
+// running executable, on one line.
+std::string VersionBanner(const std::string& programName);
+
 // Major and minor number of the product version joined by a full stop ("2.1"), or empty.
 std::string ShortVersionText(const std::string& path);
 

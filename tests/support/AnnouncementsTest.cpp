@@ -66,6 +66,14 @@ TEST_F(AnnouncerTest, SoundsOnPlaysTheNumberedFile) {
   EXPECT_EQ(Player.Played, (std::vector<std::string>{"../WAV/CZ00515.WAV", "../WAV/CZ123456.WAV"}));
 }
 
+// An installed server that finds no ../WAV plays from the folder it was given.
+TEST_F(AnnouncerTest, SoundsComeFromTheGivenFolder) {
+  TAnnouncer installed{Control, Log, Player, "/usr/share/vormel/WAV"};
+  installed.SoundsOn = true;
+  installed.Announce(301, 301);
+  EXPECT_EQ(Player.Played, (std::vector<std::string>{"/usr/share/vormel/WAV/CZ00301.WAV"}));
+}
+
 TEST(MessageText, LanguagesAndUnknownNumbers) {
   test::RecordingAnnouncer announcer;
   EXPECT_EQ(announcer.MessageText(9), "Start běhu simulace");

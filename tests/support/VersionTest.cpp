@@ -34,6 +34,7 @@ TEST_F(VersionTest, ReadsTheEmbeddedVersionBack) {
   const std::string self = ExecutablePath();
   EXPECT_EQ(ProductVersionText(self), VORMEL_VERSION_TEXT);
   EXPECT_EQ(ShortVersionText(self), VORMEL_SHORT_VERSION_TEXT);
+  EXPECT_EQ(VersionBanner("vormel-sim"), "vormel-sim (Vormel) " VORMEL_VERSION_TEXT "\n");
 }
 
 // Files without a version give empty texts, whatever they hold.

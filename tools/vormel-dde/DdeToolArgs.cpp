@@ -12,7 +12,7 @@ struct TCommandShape {
   int MaxOperands;  // -1: no limit
 };
 
-const std::array<TCommandShape, 9> kCommands = {{
+const std::array<TCommandShape, 10> kCommands = {{
     {"request", 1, 1},
     {"poke", 2, 2},
     {"advise", 1, -1},
@@ -22,6 +22,7 @@ const std::array<TCommandShape, 9> kCommands = {{
     {"services", 0, 0},
     {"monitor", 0, 0},
     {"help", 0, 0},
+    {"version", 0, 0},
 }};
 
 TDdeToolParse Wrong(QString problem) {
@@ -35,8 +36,10 @@ TDdeToolParse ParseDdeToolArgs(const QStringList& arguments) {
   bool countGiven = false;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     const QString& argument = arguments[i];
-    if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
-      args.Command = QStringLiteral("help");
+    if (argument == QLatin1String("--help") || argument == QLatin1String("-h") ||
+        argument == QLatin1String("--version")) {
+      args.Command = argument == QLatin1String("--version") ? QStringLiteral("version")
+                                                            : QStringLiteral("help");
       args.Operands.clear();
       return {std::move(args), {}};
     }
@@ -82,7 +85,13 @@ TDdeToolParse ParseDdeToolArgs(const QStringList& arguments) {
 
 QString DdeToolUsage() {
   return QStringLiteral(
-      "usage: vormel-dde [--service S] [--topic T] COMMAND\n"
+      "Usage: vormel-dde [--service S] [--topic T] COMMAND [OPERAND]...\n"
+      "  or:  vormel-dde --help | --version\n"
+      "A command-line client of the simulator's DDE service, for people and scripts: it\n"
+      "requests, pokes and advises on the items of a running VormelDDEServer, sends it\n"
+      "commands and shows a live summary of a run.\n"
+      "\n"
+      "Commands:\n"
       "  request ITEM              print the item's lines\n"
       "  poke ITEM TEXT            write TEXT into the item\n"
       "  advise ITEM... [--count N]\n"
@@ -94,9 +103,19 @@ QString DdeToolUsage() {
       "                            [DELAY_S], clear NAME) to the topic VormelInstructor\n"
       "  services                  list the services that answer\n"
       "  monitor                   show a live summary of a run\n"
-      "defaults: service VormelDDEServer, topic VormelDdeServerConv; the DDE directory is\n"
-      "$DDE_DIR, else $XDG_RUNTIME_DIR/dde, else /tmp/dde-<uid>\n"
-      "exit codes: 0 success, 1 refused by the server, 2 bad arguments or no such service\n");
+      "\n"
+      "Options:\n"
+      "  --service S               the service (default VormelDDEServer)\n"
+      "  --topic T                 the topic (default VormelDdeServerConv)\n"
+      "  --help                    print this help and end\n"
+      "  --version                 print the version and end\n"
+      "\n"
+      "Environment:\n"
+      "  DDE_DIR                   the DDE directory (default $XDG_RUNTIME_DIR/dde, else\n"
+      "                            /tmp/dde-<uid>)\n"
+      "\n"
+      "Exit status:\n"
+      "  0 success, 1 refused by the server, 2 bad arguments or no such service\n");
 }
 
 }  // namespace vormel

@@ -2,6 +2,7 @@
 
 #include "dde/DdeClient.h"
 #include "dde/DdeProtocol.h"
+#include "support/Version.h"
 #include "tools/vormel-dde/MonitorView.h"
 
 namespace vormel {
@@ -42,6 +43,10 @@ class TDdeTool {
 int TDdeTool::Run() {
   if (FArgs.Command == QLatin1String("help")) {
     FOut << DdeToolUsage();
+    return kExitOk;
+  }
+  if (FArgs.Command == QLatin1String("version")) {
+    FOut << QString::fromStdString(VersionBanner("vormel-dde"));
     return kExitOk;
   }
   if (FArgs.Command == QLatin1String("services")) return Services();

@@ -15,6 +15,7 @@
 #include "engine/CalcExceptionReporter.h"
 #include "instructor/SnapshotStore.h"
 #include "support/Announcements.h"
+#include "support/FileLocations.h"
 #include "support/LogFiles.h"
 #include "support/Version.h"
 #include "support/WavePlayer.h"
@@ -24,18 +25,45 @@ namespace {
 
 using namespace vormel;
 
+// The manual page is made from this text.
 constexpr const char* kUsage =
-    "usage: vormel-sim [--seconds N] [--script FILE] [--csv FILE|-] [--messages FILE|-] "
-    "[--every K] [--from NAME|PATH] [--backtrack-every S]\n"
-    "  --seconds N       stop after the first simulated second at or after N s (default 60)\n"
-    "  --script FILE     timed commands: \"<seconds> <command-number>\" or\n"
-    "                    \"<seconds> @<instructor command>\" per line\n"
-    "  --csv FILE|-      the trajectory, one row per simulated second (default: standard output)\n"
-    "  --messages FILE|- the server messages (default: not written)\n"
-    "  --every K         write only every K-th row; the first and the last always (default 1)\n"
-    "  --from NAME|PATH  start from a stored snapshot or a snapshot file instead of the\n"
-    "                    initial state; rows go on at its simulated time\n"
-    "  --backtrack-every S  simulated seconds between backtrack points (default 60)\n";
+    "Usage: vormel-sim [--seconds N] [--script FILE] [--csv FILE|-] [--messages FILE|-]\n"
+    "                  [--every K] [--from NAME|PATH] [--backtrack-every S]\n"
+    "  or:  vormel-sim --help | --version\n"
+    "Runs the simulator of the Vormel training simulator headless from the full-power initial\n"
+    "state or a snapshot, with timed operator and instructor commands from a script, as fast\n"
+    "as it computes, and writes what a front end would have seen: one CSV row per simulated\n"
+    "second and the operator messages. Two runs of the same script give identical files.\n"
+    "\n"
+    "Options:\n"
+    "  --seconds N        stop after the first simulated second at or after N s (default 60)\n"
+    "  --script FILE      timed commands: \"<seconds> <command-number>\" or\n"
+    "                     \"<seconds> @<instructor command>\" per line\n"
+    "  --csv FILE|-       the trajectory, one row per simulated second (default: standard\n"
+    "                     output)\n"
+    "  --messages FILE|-  the server messages (default: not written)\n"
+    "  --every K          write only every K-th row; the first and the last always (default 1)\n"
+    "  --from NAME|PATH   start from a stored snapshot or a snapshot file instead of the\n"
+    "                     initial state; rows go on at its simulated time\n"
+    "  --backtrack-every S  simulated seconds between backtrack points (default 60)\n"
+    "  --help             print this help and end\n"
+    "  --version          print the version and end\n"
+    "\n"
+    "Environment:\n"
+    "  VORMEL_LOG_DIR     the folder of the log files, over every other choice\n"
+    "  XDG_STATE_HOME     the log files of an installed vormel-sim go to\n"
+    "                     $XDG_STATE_HOME/vormel (default ~/.local/state/vormel); run from\n"
+    "                     the build folder, it logs beside itself\n"
+    "  XDG_DATA_HOME      snapshots are in $XDG_DATA_HOME/vormel/snapshots (default\n"
+    "                     ~/.local/share/vormel/snapshots)\n"
+    "\n"
+    "Files:\n"
+    "  vormel-sim.LOG     the operator messages of the last run, as the server logs them\n"
+    "  vormel-sim.ERR     calculation faults, across all runs\n"
+    "\n"
+    "Exit status:\n"
+    "  0 success, 1 the output could not be written or an instructor command was refused,\n"
+    "  2 bad arguments, a bad script line or a snapshot that cannot be used\n";
 
 // The system clock without its sleeps: the run goes as fast as it can be computed.
 class TUnpacedClock final : public TClock {
@@ -86,6 +114,10 @@ TArguments ParseArguments(int argc, char** argv) {
     const std::string option = argv[i];
     if (option == "--help" || option == "-h") {
       std::fputs(kUsage, stdout);
+      std::exit(0);
+    }
+    if (option == "--version") {
+      std::fputs(VersionBanner("vormel-sim").c_str(), stdout);
       std::exit(0);
     }
     if (option.rfind("--", 0) != 0) throw EUsage("unexpected argument \"" + option + "\"");
@@ -170,11 +202,12 @@ int main(int argc, char** argv) {
   }
 
   TUnpacedClock clock;
-  TLogFiles logs(ExecutablePath(), clock);
+  const std::string executable = ExecutablePath();
+  TLogFiles logs(LogFilesPath(executable), clock);
   logs.PrepareLogFiles();
   TControlIntf control(clock);
   TAlsaWavePlayer player;
-  TAnnouncer announcer(control, logs, player);
+  TAnnouncer announcer(control, logs, player, SoundFolder(executable));
   TCalcExceptionReporter faults(logs, announcer);
   TSimServices services{logs, announcer, faults, clock};
   const bool accepted = RunScenario(scenario, services, control);
