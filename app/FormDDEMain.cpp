@@ -14,6 +14,7 @@
 
 #include "app/BlockTexts.h"
 #include "app/CommandIntake.h"
+#include "app/InstructorTopic.h"
 #include "core/DateTime.h"
 #include "dde/DdeItem.h"
 #include "dde/DdeServer.h"
@@ -162,6 +163,8 @@ void TFormDDEMain::CreateDdeItems() {
       [this](TDdeItem& item) { return VormelDdeServerCmdItemPokeData(item); });
   for (const char* name : kPublishedItems)
     FItems[name] = &VormelDdeServerConv->AddItem(name);
+  FInstructorTopic =
+      std::make_unique<TInstructorTopic>(FDde, FSimulator->Instructor(), FServices.Log);
 }
 
 TFormDDEMain::~TFormDDEMain() {
@@ -171,6 +174,7 @@ TFormDDEMain::~TFormDDEMain() {
   FDispatcher.Cancel();
   FSimulator->WaitFor();
   SetWarningBoxHandler(nullptr);
+  FInstructorTopic.reset();
   FSimulator.reset();
 }
 
@@ -206,6 +210,7 @@ void TFormDDEMain::UpdateDdeItems(THandOver) {
   if (const std::unique_ptr<TSrvMsgRec> message = FControlIntf.PopServerMessage()) {
     SetItemText("SrvMsg", message->TextForm());
   }
+  FInstructorTopic->Publish();
 }
 
 void TFormDDEMain::PostCloseServer() {

@@ -28,6 +28,7 @@ namespace vormel {
 class TDdeServer;
 class TDdeItem;
 class TDdeTopic;
+class TInstructorTopic;
 
 // What the program's start-up has prepared for the window.
 struct TServerSetup {
@@ -110,6 +111,7 @@ class TFormDDEMain final : public QWidget, public TSimulatorHost {
   TWindowDispatcher FDispatcher;
   std::map<std::string, TDdeItem*> FItems;
   std::unique_ptr<TSimulator> FSimulator;
+  std::unique_ptr<TInstructorTopic> FInstructorTopic;
 };
 
 // The program's icon, drawn here.

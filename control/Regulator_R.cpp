@@ -13,7 +13,7 @@ constexpr Extended kFullPower = 3e9;            // W
 void TRegulator_R::CreateGroups(std::uint8_t n) {
   Groups.clear();
   for (std::uint8_t id = 1; id <= n; ++id)
-    Groups.push_back(TRodGroup{id, 0, 350, 0});
+    Groups.push_back(TRodGroup{id, 0, 350, 0, false});
 }
 
 void TRegulator_R::Init(Extended tempBand, Extended pressureSpare2, Extended pressureSpare1,
@@ -43,7 +43,7 @@ std::int32_t TRegulator_R::GetGroupPosition(std::uint8_t id) const {
 void TRegulator_R::Withdraw(const TWithdrawClock& clock) {
   if (clock.SimTime < clock.LastActionTime + kWithdrawBlockTime) return;
   for (TRodGroup& group : Groups) {
-    if (group.Position + kRodMove <= group.PosMax) {
+    if (!group.Stuck && group.Position + kRodMove <= group.PosMax) {
       group.Position += kRodMove;
       CurrentGroup = group.Id;
       return;
@@ -53,7 +53,7 @@ void TRegulator_R::Withdraw(const TWithdrawClock& clock) {
 
 bool TRegulator_R::InsertOne() {
   for (auto group = Groups.rbegin(); group != Groups.rend(); ++group) {
-    if (group->Position - kRodMove >= group->PosMin) {
+    if (!group->Stuck && group->Position - kRodMove >= group->PosMin) {
       group->Position -= kRodMove;
       CurrentGroup = group->Position > 0 || group->Id == 1 ? group->Id : group->Id - 1;
       return true;

@@ -18,6 +18,7 @@ struct TRodGroup {
   std::int32_t PosMin = 0;
   std::int32_t PosMax = 350;
   std::int32_t Position = 0;
+  bool Stuck = false;  // a stuck group moves no more (an instructor's malfunction)
 };
 
 // What decides whether rods may be withdrawn now.

@@ -7,6 +7,7 @@
 #include "control/RegulatorSteps.h"
 #include "control/UnitRegulator.h"
 #include "core/CheckedMath.h"
+#include "plant/ModelRange.h"
 #include "plant/Reactor.h"
 #include "plant/SecondaryCircuit.h"
 
@@ -27,9 +28,18 @@ void ReactorPeriod(TPlantState& p) {
   p.PowerOneSecondAgo = p.ReactorPower;
 }
 
+// Past the model's range the equations publish numbers that mean nothing: the run stops as on
+// a calculation fault, told to the operator, the run log and the error log.
+void StopOutOfRange(TPlantState& p, TControlValues& control, const TRangeBreach& breach) {
+  const std::string text = RangeBreachText(breach);
+  p.Services.Log.WriteErrorLog(text);
+  p.Services.Announcer.AnnounceInfo(text);
+  control.State = rsStopped;
+}
+
 }  // namespace
 
-void PerSecondPass(TPlantState& p) {
+void PerSecondPass(TPlantState& p, TMalfunctions& malfunctions) {
   ReactorPeriod(p);
   p.LimitSystem.EvaluateCauses(p);
   p.LimitSystem.UpdateGroups();
@@ -38,6 +48,7 @@ void PerSecondPass(TPlantState& p) {
   p.TurbineProtections.Act(p);
   ModeGuard(p);
   p.EventCalendar.Drain(p);
+  malfunctions.Step(p);
   PowerDemandStep(p);
   PlantAutomatics(p);
   PrimaryRegulatorSteps(p);
@@ -55,15 +66,19 @@ void PaceToWallClock(TPlantState& p) {
   p.PaceLastTick = p.PaceTick;
 }
 
-void CalcCycle(TPlantState& p, TControlValues& control) {
+void CalcCycle(TPlantState& p, TControlValues& control, TMalfunctions& malfunctions) {
   TCalcFaultReporter& faults = p.Services.Faults;
   RunGuarded(faults, "PO_Vypocet", [&] { PO_Vypocet(p); });
   RunGuarded(faults, "SO_Vypocet", [&] { SO_Vypocet(p); });
   if (p.SecondAccumulator > kSecond) {
+    if (const auto breach = FindRangeBreach(p)) {
+      StopOutOfRange(p, control, *breach);
+      return;
+    }
     // A fault here would leave the second half done: it stops the run, and a new Run
     // starts the plant afresh.
     try {
-      PerSecondPass(p);
+      PerSecondPass(p, malfunctions);
     } catch (const std::exception& e) {
       faults.ReportCalcException(e.what(), "CalcCycle");
       control.State = rsStopped;

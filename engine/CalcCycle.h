@@ -5,14 +5,16 @@
 #pragma once
 
 #include "core/InterfaceBlocks.h"
+#include "instructor/Malfunctions.h"
 #include "plant/PlantState.h"
 
 namespace vormel {
 
-void CalcCycle(TPlantState& p, TControlValues& control);
+void CalcCycle(TPlantState& p, TControlValues& control, TMalfunctions& malfunctions);
 
-// The work of one simulated second, after the circuit steps have completed it.
-void PerSecondPass(TPlantState& p);
+// The work of one simulated second, after the circuit steps have completed it. The
+// malfunctions are set right after the event calendar.
+void PerSecondPass(TPlantState& p, TMalfunctions& malfunctions);
 
 // Sleeps what is left of the target interval of a simulated second at the present speed.
 void PaceToWallClock(TPlantState& p);

@@ -27,7 +27,8 @@ TSimulator::TSimulator(bool createSuspended, TControlIntf& controlIntf, TSimServ
       FControlIntf(controlIntf),
       FServices(services),
       FHost(host),
-      FPlant(services) {
+      FPlant(services),
+      FInstructor(services) {
   if (!createSuspended) Start();
 }
 
@@ -51,10 +52,12 @@ void TSimulator::Execute() {
 void TSimulator::Pass() {
   DispatchCommand();
   if (FControlValues.State == rsRunning) Calculate();
-  if (FPlant.PublishAccumulator > kPublishThreshold) {
+  const bool atSecond = FPlant.PublishAccumulator > kPublishThreshold;
+  if (atSecond) {
     HandOver(THandOver::PerSecond);
     FPlant.PublishAccumulator = 0;
   }
+  FInstructor.Pass(FPlant, FControlValues.State, atSecond);
   if (++FPassCount >= kPassesPerHandOver) {
     FPassCount = 0;
     HandOver(THandOver::EveryHundredPasses);
@@ -122,11 +125,12 @@ void TSimulator::DispatchCommand() {
 
 void TSimulator::Calculate() {
   FControlValues.StepTime = FServices.Clock.Now();
-  CalcCycle(FPlant, FControlValues);
+  CalcCycle(FPlant, FControlValues, FInstructor.Malfunctions());
 }
 
 void TSimulator::InitPlant() {
   vormel::InitPlant(FPlant);
+  FInstructor.Reset(FPlant);
 }
 
 void TSimulator::CopyOut() {

@@ -8,6 +8,7 @@
 #include "core/ControlIntf.h"
 #include "core/InterfaceBlocks.h"
 #include "core/LumThread.h"
+#include "instructor/Instructor.h"
 #include "plant/PlantState.h"
 #include "support/Services.h"
 
@@ -52,6 +53,8 @@ class TSimulator : public TLumThread {
   const TToIntf& ToIntf() const { return FToIntf; }
   const TControlValues& ControlValues() const { return FControlValues; }
   TPlantState& Plant() { return FPlant; }
+  // The instructor's commands and texts; thread-safe where it says so.
+  TInstructor& Instructor() { return FInstructor; }
 
  protected:
   void Execute() override;
@@ -73,6 +76,7 @@ class TSimulator : public TLumThread {
   TSimServices& FServices;
   TSimulatorHost& FHost;
   TPlantState FPlant;
+  TInstructor FInstructor;
   int FPassCount = 0;
 };
 

@@ -57,7 +57,7 @@ struct TPlantVariables {
   Extended AreaPGEffective = 0;       // m2
   Extended LetdownFlow = 0;           // kg/s
   Extended MakeupFlow = 0;            // kg/s
-  Extended LeakFlowPO = 0;            // kg/s; nothing sets it
+  Extended LeakFlowPO = 0;            // kg/s; set only by the leak malfunction
   std::uint8_t RcpCount = 0;          // coolant pumps counted as running
   std::uint8_t RcpCountRef = 0;       // pump count held for the limitation causes
 
@@ -74,7 +74,7 @@ struct TPlantVariables {
   Extended NetHeatKO = 0;       // W
   Extended HeaterPowerKO = 0;   // W
   Extended SprayFlowKO = 0;     // kg/s
-  Extended ReliefFlowKO1 = 0;   // kg/s; nothing sets it
+  Extended ReliefFlowKO1 = 0;   // kg/s; set only by the stuck-open relief malfunction
   Extended ReliefFlowKO2 = 0;   // kg/s; nothing sets it
 
   // Steam generators, steam lines and turbine
@@ -87,7 +87,7 @@ struct TPlantVariables {
   Extended EnthalpySteamPG = 0;     // J/kg
   Extended FlowPGIn = 0;            // kg/s
   Extended FlowSteamPG = 0;         // kg/s
-  Extended FlowPGRelief = 0;        // kg/s; nothing opens it
+  Extended FlowPGRelief = 0;        // kg/s; opened only by the SG relief malfunction
   Extended FlowPSA = 0;             // kg/s
   Extended FlowPSK = 0;             // kg/s
   Extended FlowTurbine = 0;         // kg/s

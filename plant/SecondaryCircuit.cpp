@@ -84,7 +84,6 @@ void SO_Vypocet(TPlantState& p) {
                                    : 0;
   p.FlowPSA = Div(p.Regulators[vlSteamDumpAtm].GetPosition() * kDumpCapacity,
                   p.Regulators[vlSteamDumpAtm].GetRange());
-  p.FlowPGRelief = 0;
   p.FlowPSK = Div(p.SteamDumpCondRegulator.GetPosition() * kDumpCapacity,
                   p.SteamDumpCondRegulator.GetRange());
   p.FlowVTOSteam =

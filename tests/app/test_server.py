@@ -128,5 +128,56 @@ class RunTest(ServerTestCase):
         self.assertFalse(os.path.exists(self.socket))
 
 
+class InstructorTopicTest(ServerTestCase):
+    def wait_for(self, conv, item, pred):
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            text = vormel_dde.lines(conv.request(item))
+            if pred(text):
+                return text
+            time.sleep(0.05)
+        self.fail(f"{item} never showed what was expected")
+
+    # The instructor shall save, refuse a load while running with the reason, load when paused
+    # and set a malfunction, through the topic VormelInstructor; the operator's topic keeps its
+    # items.
+    def test_instructor_commands(self):
+        self.env["XDG_DATA_HOME"] = os.path.join(self.dde_dir, "data")
+        server = self.start("[]")
+        self.wait_for_socket()
+        with vormel_dde.connect(dde_dir=self.dde_dir) as operator, \
+                vormel_dde.connect(topic="VormelInstructor", dde_dir=self.dde_dir) as instructor:
+            operator.poke(COMMAND_ITEM, "CMD10010")
+            for name in ITEMS:
+                operator.request(name)
+            with self.assertRaises(vormel_dde.DdeError) as unknown:
+                instructor.request("VormelDdeServerCmdItem")
+            self.assertEqual(unknown.exception.error, "no-such-item")
+
+            instructor.poke("InstructorCmdItem", "save start")
+            listed = self.wait_for(instructor, "Snapshots", lambda t: t[0].startswith("start\t"))
+            self.assertEqual(len(listed[0].split("\t")), 3)
+            for text, reason in [("load start", "paused or stopped"),
+                                 ("malf leak 250", "0..200 kg/s"),
+                                 ("save ../x", "snapshot name"),
+                                 ("backtrack 0", "no backtrack point"),
+                                 ("fly", "unknown command")]:
+                with self.subTest(command=text):
+                    with self.assertRaises(vormel_dde.DdeError) as refused:
+                        instructor.poke("InstructorCmdItem", text)
+                    self.assertIn(reason, refused.exception.message)
+
+            operator.poke(COMMAND_ITEM, "CMD10011")
+            self.wait_for(operator, "ItemBlockControl", lambda t: t[1] == "Paused")
+            instructor.poke("InstructorCmdItem", "load start")
+            instructor.poke("InstructorCmdItem", "malf sg-relief 100 10")
+            malfunctions = self.wait_for(instructor, "Malfunctions", lambda t: t[0] != "")
+            self.assertEqual(malfunctions[0].split("\t")[:3], ["sg-relief", "100", "10"])
+            self.assertEqual(vormel_dde.lines(operator.request("ItemBlockControl"))[1], "Paused")
+
+            operator.poke(COMMAND_ITEM, "CMD10013")
+            self.assertEqual(server.wait(TIMEOUT), 0)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -31,7 +31,7 @@ class CalcCycleTest : public ::testing::Test {
     P.SimTime = 100;
     P.PowerElNet = 9e8L;
     P.SecondAccumulator = 1;
-    PerSecondPass(P);
+    PerSecondPass(P, Malfunctions);
   }
 
   int Count(int messageNumber) const {
@@ -44,6 +44,7 @@ class CalcCycleTest : public ::testing::Test {
   test::FakeServices Fake;
   TPlantState P{Fake.Services};
   TControlValues Control;
+  TMalfunctions Malfunctions;
 };
 
 // Button events shall be consumed by the limitation causes and the protections before the
@@ -94,7 +95,8 @@ TEST_F(CalcCycleTest, ReactorPeriod) {
     p.PowerOneSecondAgo = c.Before;
     p.ReactorPower = c.Now;
     p.SecondAccumulator = c.Seconds;
-    PerSecondPass(p);
+    TMalfunctions none;
+    PerSecondPass(p, none);
     const std::string label =
         std::to_string(double(c.Before)) + " -> " + std::to_string(double(c.Now)) + " W";
     EXPECT_NEAR(double(p.ReactorPeriod), double(c.Period), std::fabs(double(c.Period)) * 1e-12)
@@ -154,12 +156,12 @@ TEST(PaceToWallClock, SleepsWhatIsLeftOfTheInterval) {
 TEST_F(CalcCycleTest, GroupDStopsTheRun) {
   P.EventCalendar.Add(ecLimitButtonD, etOperator, P.SimTime);
   P.SecondAccumulator = 0;
-  CalcCycle(P, Control);
+  CalcCycle(P, Control, Malfunctions);
   EXPECT_EQ(Control.State, rsRunning) << "nothing before the second is complete";
   EXPECT_EQ(P.EventCalendar.Pending().size(), 1u);
 
   P.SecondAccumulator = 0.99L;  // the next step completes the second
-  CalcCycle(P, Control);
+  CalcCycle(P, Control, Malfunctions);
   EXPECT_TRUE(P.LimitSystem.GroupD);
   EXPECT_EQ(Control.State, rsStopped);
   EXPECT_EQ(Count(309), 1);
@@ -171,7 +173,7 @@ TEST_F(CalcCycleTest, GroupDStopsTheRun) {
 // Without a group D action the run shall go on through completed seconds.
 TEST_F(CalcCycleTest, OrdinarySecondsKeepRunning) {
   for (int step = 0; step < 10000 && P.SimTime < 3.5L; ++step)
-    CalcCycle(P, Control);
+    CalcCycle(P, Control, Malfunctions);
   EXPECT_GE(P.SimTime, 3.5L);
   EXPECT_EQ(Control.State, rsRunning);
   EXPECT_EQ(Count(309), 0);
@@ -184,7 +186,7 @@ TEST_F(CalcCycleTest, PrimaryStepExceptionIsReportedAndSecondaryRuns) {
   for (int step = 1; step <= 2; ++step) {
     P.CoolantMassPO = 0;  // the boric acid balance divides by it
     P.FlowCoolingWater = -1;
-    CalcCycle(P, Control);
+    CalcCycle(P, Control, Malfunctions);
     EXPECT_EQ(Fake.Faults.Reported,
               std::vector<test::Fault>(step, {"Floating point division by zero", "Reaktivita"}))
         << "step " << step;

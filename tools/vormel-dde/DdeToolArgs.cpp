@@ -12,12 +12,13 @@ struct TCommandShape {
   int MaxOperands;  // -1: no limit
 };
 
-const std::array<TCommandShape, 9> kCommands = {{
+const std::array<TCommandShape, 10> kCommands = {{
     {"request", 1, 1},
     {"poke", 2, 2},
     {"advise", 1, -1},
     {"execute", 1, 1},
     {"cmd", 1, 1},
+    {"instructor", 1, -1},
     {"services", 0, 0},
     {"monitor", 0, 0},
     {"help", 0, 0},
@@ -97,6 +98,9 @@ QString DdeToolUsage() {
       "                            print every update of the items (N updates, or until ended)\n"
       "  execute TEXT              send TEXT as a command string to the topic\n"
       "  cmd NUMBER                poke \"CMD\" NUMBER into the command item\n"
+      "  instructor COMMAND...     send an instructor command (save NAME, load NAME,\n"
+      "                            delete NAME, list, backtrack T, malf NAME SIZE [RAMP_S]\n"
+      "                            [DELAY_S], clear NAME) to the topic VormelInstructor\n"
       "  services                  list the services that answer\n"
       "  monitor                   show a live summary of a run\n"
       "\n"

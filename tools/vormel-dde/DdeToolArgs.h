@@ -17,7 +17,8 @@ inline constexpr int kExitUsage = 2;    // bad arguments, or no such service
 struct TDdeToolArgs {
   QString Service = QStringLiteral("VormelDDEServer");
   QString Topic = QStringLiteral("VormelDdeServerConv");
-  QString Command;       // request, poke, advise, execute, cmd, services, monitor, help, version
+  QString Command;  // request, poke, advise, execute, cmd, instructor, services, monitor, help,
+                    // version
   QStringList Operands;  // items and texts, in the order given
   int Count = 0;         // advise: updates to print before ending; 0 for no end
 };

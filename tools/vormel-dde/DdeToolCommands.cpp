@@ -9,6 +9,8 @@ namespace vormel {
 namespace {
 
 const QString kCommandItem = QStringLiteral("VormelDdeServerCmdItem");
+const QString kInstructorTopic = QStringLiteral("VormelInstructor");
+const QString kInstructorCmdItem = QStringLiteral("InstructorCmdItem");
 
 // A publication writes its items in one go; this long a pause means it is complete.
 constexpr int kPublicationSettleMs = 50;
@@ -49,10 +51,12 @@ int TDdeTool::Run() {
   }
   if (FArgs.Command == QLatin1String("services")) return Services();
 
-  const TDdeReply connected = FClient.Connect(FArgs.Service, FArgs.Topic);
+  const QString& command = FArgs.Command;
+  const bool instructor = command == QLatin1String("instructor");
+  const TDdeReply connected =
+      FClient.Connect(FArgs.Service, instructor ? kInstructorTopic : FArgs.Topic);
   if (!connected.Ok()) return Refused(connected);
 
-  const QString& command = FArgs.Command;
   if (command == QLatin1String("request")) return Request();
   if (command == QLatin1String("advise")) return Advise();
   if (command == QLatin1String("monitor")) return Monitor();
@@ -61,6 +65,8 @@ int TDdeTool::Run() {
     reply = FClient.Poke(FArgs.Operands[0], FArgs.Operands[1]);
   } else if (command == QLatin1String("cmd")) {
     reply = FClient.Poke(kCommandItem, QStringLiteral("CMD") + FArgs.Operands[0]);
+  } else if (instructor) {
+    reply = FClient.Poke(kInstructorCmdItem, FArgs.Operands.join(QLatin1Char(' ')));
   } else {
     reply = FClient.Execute(FArgs.Operands[0]);
   }

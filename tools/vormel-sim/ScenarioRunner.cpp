@@ -87,13 +87,19 @@ class TScenarioHost final : public TSimulatorHost {
     if (FScenario.Csv && (FRows % FScenario.Every == 0 || last)) WriteRow();
     ++FRows;
     TakeMessages();
+    // Instructor commands due now are carried out at the end of this second, also the last.
+    PostDueCommands(seconds);
     if (last) {
       FDone = true;
       FSimulator->Terminate();
-      return;
     }
-    PostDueCommands(seconds);
   }
+
+  void Notice(const std::string& text) {
+    FRefused = true;
+    if (FScenario.Notices) *FScenario.Notices << "vormel-sim: " << text << '\n';
+  }
+  bool Refused() const { return FRefused; }
 
   void PostCloseServer() override {}
 
@@ -114,7 +120,13 @@ class TScenarioHost final : public TSimulatorHost {
   void PostDueCommands(double seconds) {
     const auto& script = FScenario.Script;
     while (FNextCommand < script.size() && script[FNextCommand].Time <= seconds) {
-      FControl.PostCommand(script[FNextCommand++].Command);
+      const TScriptCommand& command = script[FNextCommand++];
+      if (command.Instructor.empty()) {
+        FControl.PostCommand(command.Command);
+      } else if (const auto reason = FSimulator->Instructor().Submit(command.Instructor, true)) {
+        Notice("script line " + std::to_string(command.Line) + ": " + command.Instructor + ": " +
+               *reason);
+      }
     }
   }
 
@@ -124,6 +136,7 @@ class TScenarioHost final : public TSimulatorHost {
   std::size_t FNextCommand = 0;
   long FRows = 0;
   bool FDone = false;
+  bool FRefused = false;
 };
 
 }  // namespace
@@ -137,14 +150,22 @@ void WriteCsvHeader(std::ostream& out) {
             [](const std::string& name, const std::string&) { return name; });
 }
 
-void RunScenario(const TScenario& scenario, TSimServices& services, TControlIntf& control) {
+bool RunScenario(const TScenario& scenario, TSimServices& services, TControlIntf& control) {
   if (scenario.Csv) WriteCsvHeader(*scenario.Csv);
   TScenarioHost host(scenario, control);
-  control.PostCommand(cmdRun);  // the first pass initialises the plant
   TSimulator simulator(true, control, services, host);
+  TInstructor& instructor = simulator.Instructor();
+  instructor.SetBacktrack(scenario.Backtrack);
+  instructor.SetNoticeSink([&host](const std::string& text) { host.Notice(text); });
+  if (scenario.From) {
+    instructor.SubmitLoad(scenario.From, true);  // the first pass loads it and runs on
+  } else {
+    control.PostCommand(cmdRun);  // the first pass initialises the plant
+  }
   host.Attach(simulator);
   simulator.Start();
   simulator.WaitFor();
+  return !host.Refused();
 }
 
 }  // namespace vormel

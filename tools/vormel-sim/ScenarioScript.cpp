@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "instructor/Instructor.h"
+
 namespace vormel {
 namespace {
 
@@ -35,11 +37,27 @@ std::vector<TScriptCommand> ParseScript(std::istream& in) {
     std::string time, command, extra;
     if (!(fields >> time)) continue;  // blank or comment only
     TScriptCommand parsed;
+    parsed.Line = number;
+    fields >> std::ws;
+    if (fields.peek() == '@') {
+      if (!ParseTime(time, parsed.Time)) {
+        throw EScriptError("line " + std::to_string(number) + ": bad time \"" + time + "\"");
+      }
+      std::getline(fields, parsed.Instructor);
+      parsed.Instructor.erase(0, 1);
+      try {
+        ParseInstructorCommand(parsed.Instructor);
+      } catch (const EInstructorCommand& e) {
+        throw EScriptError("line " + std::to_string(number) + ": " + e.what());
+      }
+      commands.push_back(parsed);
+      continue;
+    }
     if (!(fields >> command) || (fields >> extra) || !ParseTime(time, parsed.Time) ||
         !ParseCommand(command, parsed.Command)) {
       throw EScriptError("line " + std::to_string(number) +
-                         ": expected \"<seconds> <command-number>\" (seconds >= 0, command "
-                         "0..65535), got \"" +
+                         ": expected \"<seconds> <command-number>\" or \"<seconds> @<instructor "
+                         "command>\" (seconds >= 0, command 0..65535), got \"" +
                          line + "\"");
     }
     commands.push_back(parsed);

@@ -1,5 +1,5 @@
-// The timed operator commands of a scenario: one "<seconds> <command-number>" per line,
-// "#" starting a comment, blank lines ignored.
+// The timed commands of a scenario: one "<seconds> <command-number>" (an operator command)
+// or "<seconds> @<instructor command>" per line, "#" starting a comment, blank lines ignored.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,8 @@ namespace vormel {
 struct TScriptCommand {
   double Time = 0;  // s of simulated time
   std::uint16_t Command = 0;
+  std::string Instructor;  // an instructor command ("save half"); empty for an operator one
+  int Line = 0;            // in the script file
 };
 
 class EScriptError : public std::runtime_error {

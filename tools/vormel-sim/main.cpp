@@ -1,10 +1,11 @@
-// vormel-sim: runs the simulator headless from the initial state, with timed operator
-// commands from a script, and writes what a front end would have seen: one CSV row per
-// simulated second and the server messages.
+// vormel-sim: runs the simulator headless from the initial state or a snapshot, with timed
+// operator and instructor commands from a script, and writes what a front end would have seen: one
+// CSV row per simulated second and the server messages.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "core/Clock.h"
 #include "core/ControlIntf.h"
 #include "engine/CalcExceptionReporter.h"
+#include "instructor/SnapshotStore.h"
 #include "support/Announcements.h"
 #include "support/FileLocations.h"
 #include "support/LogFiles.h"
@@ -27,24 +29,28 @@ using namespace vormel;
 
 // The manual page is made from this text.
 constexpr const char* kUsage =
-    "Usage: vormel-sim [--seconds N] [--script FILE] [--csv FILE|-] [--messages FILE|-] "
-    "[--every K]\n"
+    "Usage: vormel-sim [--seconds N] [--script FILE] [--csv FILE|-] [--messages FILE|-]\n"
+    "                  [--every K] [--from NAME|PATH] [--backtrack-every S]\n"
     "  or:  vormel-sim --schema\n"
     "  or:  vormel-sim --help | --version\n"
     "Runs the simulator of the Vormel training simulator headless from the full-power initial\n"
-    "state, with timed operator commands from a script, as fast as it computes, and writes\n"
-    "what a front end would have seen: one CSV row per simulated second and the operator\n"
-    "messages. Two runs of the same script give identical files.\n"
+    "state or a snapshot, with timed operator and instructor commands from a script, as fast\n"
+    "as it computes, and writes what a front end would have seen: one CSV row per simulated\n"
+    "second and the operator messages. Two runs of the same script give identical files.\n"
     "\n"
     "Options:\n"
     "  --seconds N        stop after the first simulated second at or after N s (default 60)\n"
-    "  --script FILE      timed operator commands: \"<seconds> <command-number>\" per line\n"
+    "  --script FILE      timed commands: \"<seconds> <command-number>\" or\n"
+    "                     \"<seconds> @<instructor command>\" per line\n"
     "  --csv FILE|-       the trajectory, one row per simulated second (default: standard\n"
     "                     output)\n"
     "  --messages FILE|-  the server messages (default: not written)\n"
     "  --every K          write only every K-th row; the first and the last always (default 1)\n"
     "  --schema           write the published items, commands, messages, bands and limits as\n"
     "                     JSON to standard output, and simulate nothing\n"
+    "  --from NAME|PATH   start from a stored snapshot or a snapshot file instead of the\n"
+    "                     initial state; rows go on at its simulated time\n"
+    "  --backtrack-every S  simulated seconds between backtrack points (default 60)\n"
     "  --help             print this help and end\n"
     "  --version          print the version and end\n"
     "\n"
@@ -53,13 +59,16 @@ constexpr const char* kUsage =
     "  XDG_STATE_HOME     the log files of an installed vormel-sim go to\n"
     "                     $XDG_STATE_HOME/vormel (default ~/.local/state/vormel); run from\n"
     "                     the build folder, it logs beside itself\n"
+    "  XDG_DATA_HOME      snapshots are in $XDG_DATA_HOME/vormel/snapshots (default\n"
+    "                     ~/.local/share/vormel/snapshots)\n"
     "\n"
     "Files:\n"
     "  vormel-sim.LOG     the operator messages of the last run, as the server logs them\n"
     "  vormel-sim.ERR     calculation faults, across all runs\n"
     "\n"
     "Exit status:\n"
-    "  0 success, 1 the output could not be written, 2 bad arguments or a bad script line\n";
+    "  0 success, 1 the output could not be written or an instructor command was refused,\n"
+    "  2 bad arguments, a bad script line or a snapshot that cannot be used\n";
 
 // The system clock without its sleeps: the run goes as fast as it can be computed.
 class TUnpacedClock final : public TClock {
@@ -79,6 +88,8 @@ struct TArguments {
   std::string Messages;
   int Every = 1;
   bool Schema = false;
+  std::string From;
+  double BacktrackEvery = 60;
 };
 
 class EUsage : public std::runtime_error {
@@ -125,7 +136,8 @@ TArguments ParseArguments(int argc, char** argv) {
       continue;
     }
     if (option != "--seconds" && option != "--script" && option != "--csv" &&
-        option != "--messages" && option != "--every") {
+        option != "--messages" && option != "--every" && option != "--from" &&
+        option != "--backtrack-every") {
       throw EUsage("unknown option " + option);
     }
     if (i + 1 >= argc) throw EUsage(option + " needs a value");
@@ -140,12 +152,28 @@ TArguments ParseArguments(int argc, char** argv) {
       args.Messages = value;
     } else if (option == "--every") {
       args.Every = ParseEvery(value);
+    } else if (option == "--from") {
+      args.From = value;
+    } else if (option == "--backtrack-every") {
+      args.BacktrackEvery = ParseSeconds(value);
+      if (args.BacktrackEvery < 1) throw EUsage("--backtrack-every needs a number >= 1");
     }
   }
   return args;
 }
 
 // Standard output for "-", else the file; null when the file cannot be written.
+// A stored snapshot by its name, else a snapshot file by its path.
+std::shared_ptr<const TSnapshotData> ReadFrom(const std::string& from) {
+  const std::filesystem::path path =
+      CheckSnapshotName(from) ? std::filesystem::path(from) : TSnapshotStore().PathOf(from);
+  try {
+    return std::make_shared<const TSnapshotData>(ParseSnapshot(ReadSnapshotFile(path)));
+  } catch (const ESnapshotError& e) {
+    throw EUsage("cannot start from " + from + ": " + e.what());
+  }
+}
+
 std::ostream* OpenOutput(const std::string& name, std::unique_ptr<std::ofstream>& file) {
   if (name == "-") return &std::cout;
   file = std::make_unique<std::ofstream>(name, std::ios::binary | std::ios::trunc);
@@ -170,6 +198,8 @@ int main(int argc, char** argv) {
     }
     scenario.Seconds = args.Seconds;
     scenario.Every = args.Every;
+    scenario.Backtrack.Interval = args.BacktrackEvery;
+    scenario.Notices = &std::cerr;
     if (!args.Script.empty()) {
       std::ifstream script(args.Script);
       if (!script) throw EUsage("cannot read the script " + args.Script);
@@ -181,6 +211,7 @@ int main(int argc, char** argv) {
       // Opening succeeds on a folder too; only the reading fails.
       if (script.bad()) throw EUsage("cannot read the script " + args.Script);
     }
+    if (!args.From.empty()) scenario.From = ReadFrom(args.From);
     scenario.Csv = OpenOutput(args.Csv, csvFile);
     if (!scenario.Csv) throw EUsage("cannot write " + args.Csv);
     if (!args.Messages.empty()) {
@@ -201,7 +232,7 @@ int main(int argc, char** argv) {
   TAnnouncer announcer(control, logs, player, SoundFolder(executable));
   TCalcExceptionReporter faults(logs, announcer);
   TSimServices services{logs, announcer, faults, clock};
-  RunScenario(scenario, services, control);
+  const bool accepted = RunScenario(scenario, services, control);
 
   for (std::ostream* out : {scenario.Csv, scenario.Messages}) {
     if (out && !out->flush()) {
@@ -209,5 +240,5 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  return 0;
+  return accepted ? 0 : 1;  // a refused instructor command was told on standard error
 }

@@ -1,0 +1,47 @@
+#include "app/InstructorTopic.h"
+
+#include "dde/DdeServer.h"
+#include "instructor/Instructor.h"
+#include "support/LogFiles.h"
+
+namespace vormel {
+
+TInstructorTopic::TInstructorTopic(TDdeServer& dde, TInstructor& instructor, TLogSink& log)
+    : FInstructor(instructor),
+      FLog(log),
+      FTopic(dde.AddTopic(kInstructorTopicName)),
+      FCommand(FTopic.AddItem(kInstructorCmdItemName)),
+      FSnapshots(FTopic.AddItem("Snapshots")),
+      FBacktrack(FTopic.AddItem("Backtrack")),
+      FMalfunctions(FTopic.AddItem("Malfunctions")) {
+  FCommand.SetPokeHandler([this](TDdeItem& item) { return Poke(item); });
+  Publish();
+}
+
+void TInstructorTopic::Publish() {
+  const TInstructorTexts texts = FInstructor.Texts();
+  Set(FSnapshots, texts.Snapshots);
+  Set(FBacktrack, texts.Backtrack);
+  Set(FMalfunctions, texts.Malfunctions);
+}
+
+// Every accepted command is in the run log; a refused one in the error log as well.
+std::optional<std::string> TInstructorTopic::Poke(TDdeItem& item) {
+  std::string text;
+  for (const std::string& line : item.Lines())
+    text += (text.empty() ? "" : " ") + line;
+  item.SetText("");
+  const std::optional<std::string> refusal = FInstructor.Submit(text);
+  if (refusal) {
+    FLog.WriteErrorLog("Instructor command refused: " + text + ": " + *refusal);
+  } else {
+    FLog.WriteLog("Instructor command: " + text);
+  }
+  return refusal;
+}
+
+void TInstructorTopic::Set(TDdeItem& item, const std::string& text) {
+  if (item.Text() != text) item.SetText(text);
+}
+
+}  // namespace vormel
