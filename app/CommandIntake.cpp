@@ -1,5 +1,7 @@
 #include "app/CommandIntake.h"
 
+#include "engine/Commands.h"
+
 namespace vormel {
 namespace {
 
@@ -45,7 +47,8 @@ TCommandIntake ParseCommandText(std::string_view text) {
   const std::string_view number = text.substr(kCommandPrefix.size(), kNumberLength);
   const std::optional<std::int32_t> value = StrToInt(number);
   if (!value) return {std::nullopt, "'" + std::string(number) + "' is not a valid integer value"};
-  return {static_cast<std::uint16_t>(static_cast<std::uint32_t>(*value) & 0xFFFF), std::nullopt};
+  if (const std::optional<std::uint16_t> command = CommandNumber(*value)) return {command, {}};
+  return {std::nullopt, CommandNumberRefusal(std::string(number))};
 }
 
 }  // namespace vormel

@@ -1,5 +1,5 @@
 // What a poke into the command item means: "CMD" and up to five characters of command
-// number ("CMD2120", "CMD10010"); the number travels on as its low 16 bits.
+// number ("CMD2120", "CMD10010"); a number outside 0..65535 is refused, never cut to 16 bits.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@ struct TCommandIntake {
 
 // The first line of a poke: nothing for a text not starting with "CMD"; a command, or the
 // conversion error "'S' is not a valid integer value" for characters 4 to 8 that are no
-// integer.
+// integer, or "'S' is not a command number (0 to 65535)" for an integer out of range.
 TCommandIntake ParseCommandText(std::string_view text);
 
 // The standard text-to-integer conversion: leading blanks, an optional sign, then decimal

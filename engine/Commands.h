@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "control/EventCodes.h"
@@ -26,6 +28,13 @@ inline constexpr int kMsgRunEnded = 12;   // "Konec běhu simulace"
 
 inline constexpr int kMinSpeed = 1;
 inline constexpr int kMaxSpeed = 10;
+
+// Command numbers are unsigned 16-bit: 0 to 65535. A number outside is no command at all
+// (never its low 16 bits), wherever it comes from.
+inline constexpr long long kMaxCommandNumber = 65535;
+std::optional<std::uint16_t> CommandNumber(long long value);
+// Why the number written as text is refused: "'70000' is not a command number (0 to 65535)".
+std::string CommandNumberRefusal(const std::string& text);
 
 // Every command a front end may send with a meaning: the simulator's own, then the plant
 // event codes an operator may send; the one table docs/server.md describes.

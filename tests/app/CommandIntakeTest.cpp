@@ -6,8 +6,9 @@ namespace vormel {
 namespace {
 
 // A poked text shall become a command only when it starts with "CMD" and characters 4 to 8
-// convert to an integer, whose low 16 bits are the command; other texts are refused with the
-// conversion message or ignored.
+// convert to an integer of 0 to 65535, which is the command; a number out of that range is
+// refused like one that does not convert (never cut to its low 16 bits, which would make
+// CMD75549 close the server); other texts are refused with the conversion message or ignored.
 TEST(CommandIntake, TextToCommand) {
   struct Case {
     const char* Text;
@@ -21,9 +22,17 @@ TEST(CommandIntake, TextToCommand) {
       {"CMD100101234", 10010, std::nullopt},  // characters after the eighth are ignored
       {"CMD7", 7, std::nullopt},
       {"CMD 1001", 1001, std::nullopt},  // leading blank skipped
-      {"CMD70000", 4464, std::nullopt},  // low 16 bits
       {"CMD65535", 65535, std::nullopt},
-      {"CMD-1", 65535, std::nullopt},
+      {"CMD0", 0, std::nullopt},
+      {"CMD-0", 0, std::nullopt},
+      {"CMD$FFFF", 65535, std::nullopt},
+      {"CMD65536", std::nullopt, "'65536' is not a command number (0 to 65535)"},
+      {"CMD70000", std::nullopt, "'70000' is not a command number (0 to 65535)"},
+      {"CMD75549", std::nullopt, "'75549' is not a command number (0 to 65535)"},
+      {"CMD75546", std::nullopt, "'75546' is not a command number (0 to 65535)"},
+      {"CMD99999", std::nullopt, "'99999' is not a command number (0 to 65535)"},
+      {"CMD-1", std::nullopt, "'-1' is not a command number (0 to 65535)"},
+      {"CMD-9999", std::nullopt, "'-9999' is not a command number (0 to 65535)"},
       {"CMD+12", 12, std::nullopt},
       {"CMD$FF", 255, std::nullopt},
       {"CMD0x1F", 31, std::nullopt},

@@ -98,7 +98,8 @@ TEST_F(FormTest, ButtonsRunPauseStop) {
 }
 
 // A poke shall be logged in the memo, clear the command item and queue its command; a number
-// that does not convert is refused with the conversion message and written to the error log.
+// that does not convert or is out of range is refused with its reason and written to the error
+// log.
 TEST_F(FormTest, PokeHandler) {
   Create(false);
   WaitForTheSimulatorToHandOver();
@@ -110,7 +111,7 @@ TEST_F(FormTest, PokeHandler) {
   };
   const Case cases[] = {
       {"CMD10010", std::nullopt, 10010},
-      {"CMD70000", std::nullopt, 4464},
+      {"CMD70000", "'70000' is not a command number (0 to 65535)", -1},
       {"cmd10010", std::nullopt, -1},
       {"", std::nullopt, -1},
       {"CMDx", "'x' is not a valid integer value", -1},
@@ -123,8 +124,9 @@ TEST_F(FormTest, PokeHandler) {
     const auto command = Control.PopCommand();
     EXPECT_EQ(command ? int{command->CommandId} : -1, c.Queued) << c.Text;
   }
-  ASSERT_EQ(Fake.Log.Errors.size(), 1u);
-  EXPECT_NE(Fake.Log.Errors[0].find("'x' is not a valid integer value"), std::string::npos);
+  ASSERT_EQ(Fake.Log.Errors.size(), 2u);
+  EXPECT_NE(Fake.Log.Errors[0].find("'70000' is not a command number"), std::string::npos);
+  EXPECT_NE(Fake.Log.Errors[1].find("'x' is not a valid integer value"), std::string::npos);
 }
 
 // The queue listing shall show the count, each command and the closing line, and empty the

@@ -59,20 +59,22 @@ TEST(ScenarioScript, CommandsInPostingOrder) {
 // A line that is not "<seconds> <command-number>" shall be refused with its line number.
 TEST(ScenarioScript, BadLineNamesItsNumber) {
   const std::vector<std::string> bad = {
-      "10",          // no command
-      "10 1010 20",  // one field too many
-      "ten 1010",    // time not a number
-      "-1 1010",     // time before the start
-      "10 65536",    // command out of range
-      "10 -5",       // negative command
-      "10 10.5",     // command not whole
-      "10s 1010",    // trailing characters
-      "10 1010x",    // trailing characters
-      "nan 1010",    // not a number
-      "inf 1010",    // not finite
-      "10 0x10",     // not decimal
-      "1010",        // the time left out
-      "10,5 1010",   // decimal comma
+      "10",                       // no command
+      "10 1010 20",               // one field too many
+      "ten 1010",                 // time not a number
+      "-1 1010",                  // time before the start
+      "10 65536",                 // command out of range
+      "10 75549",                 // out of range, not its low 16 bits (10013)
+      "10 99999999999999999999",  // beyond every integer type
+      "10 -5",                    // negative command
+      "10 10.5",                  // command not whole
+      "10s 1010",                 // trailing characters
+      "10 1010x",                 // trailing characters
+      "nan 1010",                 // not a number
+      "inf 1010",                 // not finite
+      "10 0x10",                  // not decimal
+      "1010",                     // the time left out
+      "10,5 1010",                // decimal comma
   };
   for (const std::string& line : bad) {
     const std::string script = "# header\n5 1010\n\n" + line + "\n7 1011\n";

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/Commands.h"
 #include "instructor/Instructor.h"
 
 namespace vormel {
@@ -18,10 +19,11 @@ bool ParseTime(const std::string& text, double& time) {
 
 bool ParseCommand(const std::string& text, std::uint16_t& command) {
   const char* end = text.data() + text.size();
-  unsigned value = 0;
+  long long value = 0;
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || value > 65535) return false;
-  command = static_cast<std::uint16_t>(value);
+  const std::optional<std::uint16_t> number = CommandNumber(value);
+  if (ec != std::errc() || ptr != end || !number) return false;
+  command = *number;
   return true;
 }
 
