@@ -27,6 +27,7 @@ namespace vormel {
 namespace {
 
 constexpr int kTimerInterval = 1000;  // ms between memo lines
+constexpr int kMemoLineLimit = 1000;  // the memo keeps the newest lines only
 constexpr const char* kTrayHint = "Simulátor jaderné elektrárny\r\nVerze: ";
 
 QString Q(const std::string& text) {
@@ -45,6 +46,15 @@ QPushButton* MakeButton(QWidget* parent, const char* caption, int left, int top,
   button->setGeometry(left, top, 75, 25);
   if (glyph != QStyle::SP_CustomBase) button->setIcon(parent->style()->standardIcon(glyph));
   return button;
+}
+
+// The poked text's length in bytes, its lines joined by CR LF as they came.
+std::size_t PokedLength(const TDdeItem& item) {
+  const std::vector<std::string>& lines = item.Lines();
+  std::size_t length = 0;
+  for (const std::string& line : lines)
+    length += line.size();
+  return lines.empty() ? 0 : length + 2 * (lines.size() - 1);
 }
 
 }  // namespace
@@ -98,6 +108,7 @@ void TFormDDEMain::CreateComponents() {
   StatusMemo->setObjectName("StatusMemo");
   StatusMemo->setGeometry(0, 72, 249, 473);
   StatusMemo->setReadOnly(true);
+  StatusMemo->setMaximumBlockCount(kMemoLineLimit);
   StatusMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   QFont memoFont("Courier New");
   memoFont.setPixelSize(12);
@@ -219,8 +230,10 @@ void TFormDDEMain::PostCloseServer() {
 
 std::optional<std::string> TFormDDEMain::VormelDdeServerCmdItemPokeData(TDdeItem& item) {
   const std::string text = item.Text();
+  const std::size_t length = PokedLength(item);
   item.SetText("");
-  AppendMemoLine(text);
+  if (length > kMaxCommandTextLength) return RefuseLongPoke(text, length);
+  AppendMemoLine(LoggedText(text));
   const TCommandIntake intake = ParseCommandText(text);
   if (intake.Error) {
     ReportPokeError(text, *intake.Error);
@@ -233,8 +246,8 @@ std::optional<std::string> TFormDDEMain::VormelDdeServerCmdItemPokeData(TDdeItem
 // A command number that does not convert is logged and shown, and the poke is refused; the
 // server goes on. The box is not modal, so the poke's answer does not wait for the operator.
 void TFormDDEMain::ReportPokeError(const std::string& text, const std::string& message) {
-  FServices.Log.WriteErrorLog("Exception: " + message + "\r\n" + kCommandItemName + " \"" + text +
-                              "\"");
+  FServices.Log.WriteErrorLog("Exception: " + LoggedText(message) + "\r\n" + kCommandItemName +
+                              " \"" + LoggedText(text) + "\"");
   if (!HasDisplay()) {
     WarningBox(message);
     return;
@@ -242,6 +255,16 @@ void TFormDDEMain::ReportPokeError(const std::string& text, const std::string& m
   auto* box = new QMessageBox(QMessageBox::Critical, windowTitle(), Q(message), QMessageBox::Ok);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->show();
+}
+
+// A poke longer than any command is refused before it reaches the memo or a box: only its
+// beginning goes to the error log.
+std::string TFormDDEMain::RefuseLongPoke(const std::string& text, std::size_t length) {
+  const std::string reason = "a command text has at most " + std::to_string(kMaxCommandTextLength) +
+                             " characters, not " + std::to_string(length);
+  FServices.Log.WriteErrorLog("Poke refused: " + reason + "\r\n" + kCommandItemName + " \"" +
+                              LoggedText(text, kMaxCommandTextLength) + "\"");
+  return reason;
 }
 
 void TFormDDEMain::btnRunClick() {

@@ -42,6 +42,8 @@ struct TServerSetup {
 inline constexpr const char* kTopicName = "VormelDdeServerConv";
 inline constexpr const char* kCommandItemName = "VormelDdeServerCmdItem";
 inline constexpr const char* kCommandItemInitialText = "COMMAND10010";
+// The longest text the command item takes; "CMD" and a number need eight.
+inline constexpr std::size_t kMaxCommandTextLength = 64;
 
 class TFormDDEMain final : public QWidget, public TSimulatorHost {
  public:
@@ -54,7 +56,8 @@ class TFormDDEMain final : public QWidget, public TSimulatorHost {
   // Simulator thread, command 10013: the window closes itself from its own thread.
   void PostCloseServer() override;
 
-  // What the command item does with a poke; the refusal text when the number does not convert.
+  // What the command item does with a poke; the refusal text when the poke is longer than any
+  // command or its number does not convert.
   std::optional<std::string> VormelDdeServerCmdItemPokeData(TDdeItem& item);
 
   // The buttons, the memo timer and the tray menu, also for tests.
@@ -87,6 +90,7 @@ class TFormDDEMain final : public QWidget, public TSimulatorHost {
   void CreateDdeItems();
   void SetItemText(const char* name, const std::string& text);
   void ReportPokeError(const std::string& text, const std::string& message);
+  std::string RefuseLongPoke(const std::string& text, std::size_t length);
 
   TControlIntf& FControlIntf;
   TSimServices& FServices;

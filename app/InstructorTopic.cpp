@@ -3,6 +3,7 @@
 #include "dde/DdeServer.h"
 #include "instructor/Instructor.h"
 #include "support/LogFiles.h"
+#include "support/TextUtils.h"
 
 namespace vormel {
 
@@ -33,9 +34,10 @@ std::optional<std::string> TInstructorTopic::Poke(TDdeItem& item) {
   item.SetText("");
   const std::optional<std::string> refusal = FInstructor.Submit(text);
   if (refusal) {
-    FLog.WriteErrorLog("Instructor command refused: " + text + ": " + *refusal);
+    FLog.WriteErrorLog("Instructor command refused: " + LoggedText(text) + ": " +
+                       LoggedText(*refusal));
   } else {
-    FLog.WriteLog("Instructor command: " + text);
+    FLog.WriteLog("Instructor command: " + LoggedText(text));
   }
   return refusal;
 }

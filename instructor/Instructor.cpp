@@ -8,6 +8,7 @@
 
 #include "core/DateTime.h"
 #include "core/InterfaceBlocks.h"
+#include "support/TextUtils.h"
 
 namespace vormel {
 namespace {
@@ -236,7 +237,7 @@ void TInstructor::Execute(const TInstructorCommand& command, TPlantState& p, std
         break;
       case TInstructorCommand::Malf:
         FMalfunctions.Set(command.Malfunction);
-        log.WriteLog("Malfunction set: " + command.Text);
+        log.WriteLog("Malfunction set: " + LoggedText(command.Text));
         break;
       case TInstructorCommand::Clear:
         if (const auto reason = FMalfunctions.Clear(command.Name, command.Group)) {
@@ -307,7 +308,8 @@ const TInstructor::TPoint* TInstructor::PointAt(double t) const {
 }
 
 void TInstructor::Refuse(const TInstructorCommand& command, const std::string& reason) {
-  const std::string text = "Instructor command refused: " + command.Text + ": " + reason;
+  const std::string text =
+      "Instructor command refused: " + LoggedText(command.Text) + ": " + LoggedText(reason);
   FServices.Log.WriteLog(text);
   FServices.Log.WriteErrorLog(text);
   if (FNotice) FNotice(text);

@@ -1,8 +1,10 @@
 // Small text and number routines used across the server.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/Types.h"
 
@@ -35,6 +37,14 @@ inline Extended MaxValue(Extended a, Extended b) {
 inline bool InRangeValue(Extended x, Extended low, Extended high) {
   return low <= x && x <= high;
 }
+
+// A text from outside (a poke, a script line, a client's command) as it may go into a log,
+// the memo or a message: control characters (NUL included), a backslash and bytes that are no
+// UTF-8 are written as escapes (\n, \r, \t, \\, \xHH); valid UTF-8 stays as it is. A text
+// longer than maxBytes is cut there, at a character boundary, and its full length noted:
+// "CMDAAAA… (1048576 bytes)".
+inline constexpr std::size_t kLoggedTextLimit = 200;
+std::string LoggedText(std::string_view text, std::size_t maxBytes = kLoggedTextLimit);
 
 // Simulated seconds as "hh:mm:ss", with ",cc" hundredths when asked. Each field has two
 // characters: hours from 100 on keep only their first two digits.

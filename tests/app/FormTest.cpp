@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QSystemTrayIcon>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -127,6 +129,53 @@ TEST_F(FormTest, PokeHandler) {
   ASSERT_EQ(Fake.Log.Errors.size(), 2u);
   EXPECT_NE(Fake.Log.Errors[0].find("'70000' is not a command number"), std::string::npos);
   EXPECT_NE(Fake.Log.Errors[1].find("'x' is not a valid integer value"), std::string::npos);
+}
+
+// A poke longer than any command shall be refused with its length before it reaches the memo,
+// and only its escaped beginning goes to the error log; a short poke with control characters
+// reaches the memo and the log escaped.
+TEST_F(FormTest, LongAndBinaryPokes) {
+  Create(false);
+  WaitForTheSimulatorToHandOver();
+  TDdeItem& item = *Form->Item("VormelDdeServerCmdItem");
+  const int memoLines = Form->Memo()->blockCount();
+
+  item.SetText("CMD" + std::string(1 << 20, 'x'));
+  EXPECT_EQ(Form->VormelDdeServerCmdItemPokeData(item),
+            "a command text has at most 64 characters, not 1048579");
+  EXPECT_EQ(Form->Memo()->blockCount(), memoLines);
+  EXPECT_EQ(item.Text(), "");
+  ASSERT_EQ(Fake.Log.Errors.size(), 1u);
+  EXPECT_NE(Fake.Log.Errors[0].find("x… (1048579 bytes)\""), std::string::npos);
+  EXPECT_LT(Fake.Log.Errors[0].size(), 300u);
+
+  const std::string sixtyFive = "CMD10010" + std::string(57, ' ');
+  item.SetText(sixtyFive);
+  EXPECT_EQ(Form->VormelDdeServerCmdItemPokeData(item),
+            "a command text has at most 64 characters, not 65");
+  item.SetText(sixtyFive.substr(0, 64));
+  EXPECT_EQ(Form->VormelDdeServerCmdItemPokeData(item), std::nullopt) << "64 characters pass";
+  EXPECT_EQ(Control.PopCommand()->CommandId, 10010);
+
+  item.SetText(std::string("CMD\0\x1B[2J", 8));
+  EXPECT_TRUE(Form->VormelDdeServerCmdItemPokeData(item));
+  EXPECT_EQ(MemoLastLine(), "CMD\\x00\\x1B[2J");
+  ASSERT_EQ(Fake.Log.Errors.size(), 3u);
+  EXPECT_NE(Fake.Log.Errors[2].find("'\\x00\\x1B[2J' is not a valid integer value"),
+            std::string::npos)
+      << Fake.Log.Errors[2];
+  EXPECT_NE(Fake.Log.Errors[2].find("\"CMD\\x00\\x1B[2J\""), std::string::npos);
+}
+
+// The memo shall keep only its newest 1000 lines, however long the server runs.
+TEST_F(FormTest, MemoKeepsItsNewestLines) {
+  Create(false);
+  WaitForTheSimulatorToHandOver();
+  for (int k = 0; k < 1500; ++k)
+    Form->AppendMemoLine("line " + std::to_string(k));
+  EXPECT_EQ(Form->Memo()->blockCount(), 1000);
+  EXPECT_EQ(Form->Memo()->document()->firstBlock().text().toStdString(), "line 500");
+  EXPECT_EQ(MemoLastLine(), "line 1499");
 }
 
 // The queue listing shall show the count, each command and the closing line, and empty the

@@ -63,5 +63,34 @@ TEST(TextUtils, RangesIncludeBothEnds) {
   EXPECT_EQ(MaxValue(2, 1), 2);
 }
 
+// A text from outside shall reach a log only with its control characters, backslashes and
+// bytes that are no UTF-8 escaped, and cut at the limit (never inside a character or an escape)
+// with its full length noted.
+TEST(TextUtils, LoggedTextEscapesAndCuts) {
+  struct Case {
+    std::string Text;
+    std::size_t Limit;
+    std::string Logged;
+  };
+  const Case cases[] = {
+      {"CMD10010", 200, "CMD10010"},
+      {"", 200, ""},
+      {std::string("CMD\0\x01x", 6), 200, "CMD\\x00\\x01x"},
+      {"a\r\nb\tc\x7F", 200, "a\\r\\nb\\tc\\x7F"},
+      {"C:\\x00", 200, "C:\\\\x00"},  // a backslash of the text cannot pass for an escape
+      {"Příliš žluťoučký kůň", 200, "Příliš žluťoučký kůň"},
+      {"\xC3\x28 \xA9 \xE2\x82 \xF5\x80\x80\x80 \xC0\xAF \xED\xA0\x80", 200,
+       "\\xC3( \\xA9 \\xE2\\x82 \\xF5\\x80\\x80\\x80 \\xC0\\xAF \\xED\\xA0\\x80"},
+      {"\xF0\x9F\x98\x80", 200, "\xF0\x9F\x98\x80"},
+      {"abcdefgh", 8, "abcdefgh"},
+      {"abcdefghi", 8, "abcdefgh… (9 bytes)"},
+      {"abcdefgž", 8, "abcdefg… (9 bytes)"},  // not inside a character
+      {"abcdef\n", 7, "abcdef… (7 bytes)"},   // not inside an escape
+      {std::string(1 << 20, 'A'), 200, std::string(200, 'A') + "… (1048576 bytes)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LoggedText(c.Text, c.Limit), c.Logged) << c.Text.substr(0, 40);
+}
+
 }  // namespace
 }  // namespace vormel

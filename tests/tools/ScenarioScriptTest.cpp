@@ -88,5 +88,28 @@ TEST(ScenarioScript, BadLineNamesItsNumber) {
   }
 }
 
+// A binary file given as a script shall be refused with its bytes escaped and the quoted line
+// cut, so that the message neither garbles the terminal nor runs on for megabytes.
+TEST(ScenarioScript, BinaryLineIsEscapedInTheError) {
+  const std::string binary = std::string(
+                                 "\x7F"
+                                 "ELF\x02\x01\x01\0\0\x1B[2J\xFF\xFE",
+                                 15) +
+                             std::string(100000, '\x01');
+  try {
+    Parse(binary);
+    ADD_FAILURE() << "a binary script was accepted";
+  } catch (const EScriptError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("got \"\\x7FELF\\x02\\x01\\x01\\x00\\x00\\x1B[2J\\xFF\\xFE\\x01"),
+              std::string::npos)
+        << message.substr(0, 300);
+    EXPECT_NE(message.find("… (100015 bytes)\""), std::string::npos) << message.substr(0, 300);
+    EXPECT_LT(message.size(), 500u);
+    for (const char c : message)
+      EXPECT_FALSE(c == '\0' || c == '\x1B' || c == '\x01') << "a raw control byte";
+  }
+}
+
 }  // namespace
 }  // namespace vormel

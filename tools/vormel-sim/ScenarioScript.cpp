@@ -7,6 +7,7 @@
 
 #include "engine/Commands.h"
 #include "instructor/Instructor.h"
+#include "support/TextUtils.h"
 
 namespace vormel {
 namespace {
@@ -43,14 +44,15 @@ std::vector<TScriptCommand> ParseScript(std::istream& in) {
     fields >> std::ws;
     if (fields.peek() == '@') {
       if (!ParseTime(time, parsed.Time)) {
-        throw EScriptError("line " + std::to_string(number) + ": bad time \"" + time + "\"");
+        throw EScriptError("line " + std::to_string(number) + ": bad time \"" + LoggedText(time) +
+                           "\"");
       }
       std::getline(fields, parsed.Instructor);
       parsed.Instructor.erase(0, 1);
       try {
         ParseInstructorCommand(parsed.Instructor);
       } catch (const EInstructorCommand& e) {
-        throw EScriptError("line " + std::to_string(number) + ": " + e.what());
+        throw EScriptError("line " + std::to_string(number) + ": " + LoggedText(e.what()));
       }
       commands.push_back(parsed);
       continue;
@@ -60,7 +62,7 @@ std::vector<TScriptCommand> ParseScript(std::istream& in) {
       throw EScriptError("line " + std::to_string(number) +
                          ": expected \"<seconds> <command-number>\" or \"<seconds> @<instructor "
                          "command>\" (seconds >= 0, command 0..65535), got \"" +
-                         line + "\"");
+                         LoggedText(line) + "\"");
     }
     commands.push_back(parsed);
   }
