@@ -35,7 +35,7 @@ def cpu_share(pid, seconds):
 def advised_client(dde_dir, stop):
     with vormel_dde.connect(dde_dir=dde_dir) as conv:
         for item in ITEMS:
-            conv.advise(item, interval_ms=0)  # every update, as the front ends of old
+            conv.advise(item, interval_ms=0)  # every update: the most a client can ask for
         while not stop.is_set():
             for _ in conv.updates(timeout=0.2):
                 if stop.is_set():
