@@ -35,7 +35,7 @@ def cpu_share(pid, seconds):
 def advised_client(dde_dir, stop):
     with vormel_dde.connect(dde_dir=dde_dir) as conv:
         for item in ITEMS:
-            conv.advise(item)
+            conv.advise(item, interval_ms=0)  # every update: the most a client can ask for
         while not stop.is_set():
             for _ in conv.updates(timeout=0.2):
                 if stop.is_set():
@@ -83,7 +83,7 @@ def main(server_path):
                 client.join()
 
             with vormel_dde.connect(dde_dir=dde_dir) as conv:
-                conv.advise("ItemBlockTO")
+                conv.advise("ItemBlockTO", interval_ms=0)
                 conv.poke(vormel_dde.COMMAND_ITEM, "CMD10010")  # continue
                 for speed in (6, 10):
                     latencies = []

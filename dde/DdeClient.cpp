@@ -39,10 +39,7 @@ QString TDdeReply::Data() const {
 TDdeClient::TDdeClient(int replyTimeoutMs) : FReplyTimeoutMs(replyTimeoutMs) {}
 
 TDdeReply TDdeClient::Connect(const QString& service, const QString& topic, const QString& dir) {
-  if (!ConnectSocket(service, dir)) {
-    return LocalError(DdeClientError::NoSuchService,
-                      QStringLiteral("no DDE service %1 answers in %2").arg(service, dir));
-  }
+  if (auto failed = Reach(service, dir)) return *failed;
   return Call({{"op", QLatin1String("connect")}, {"topic", topic}});
 }
 
@@ -101,8 +98,23 @@ bool TDdeClient::IsConnected() const {
 }
 
 bool TDdeClient::ConnectSocket(const QString& service, const QString& dir) {
+  return !Reach(service, dir);
+}
+
+std::optional<TDdeReply> TDdeClient::Reach(const QString& service, const QString& dir) {
+  if (auto problem = SecureDdeDirectory(dir))
+    return LocalError(DdeClientError::Untrusted, QString::fromStdString(*problem));
   FSocket.connectToServer(DdeSocketPath(service, dir));
-  return FSocket.waitForConnected(FReplyTimeoutMs);
+  if (!FSocket.waitForConnected(FReplyTimeoutMs)) {
+    return LocalError(DdeClientError::NoSuchService,
+                      QStringLiteral("no DDE service %1 answers in %2").arg(service, dir));
+  }
+  // Whoever else could put a socket here must not get our commands or feed us replies.
+  if (auto problem = DdePeerProblem(FSocket.socketDescriptor())) {
+    FSocket.abort();
+    return LocalError(DdeClientError::Untrusted, QString::fromStdString(*problem));
+  }
+  return std::nullopt;
 }
 
 void TDdeClient::SendLine(const QByteArray& line) {

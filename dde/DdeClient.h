@@ -19,6 +19,8 @@ namespace DdeClientError {
 inline constexpr char NoSuchService[] = "no-such-service";  // nothing answers on the socket
 inline constexpr char NoReply[] = "no-reply";               // the reply did not come in time
 inline constexpr char Disconnected[] = "disconnected";      // the server closed the connection
+// The DDE directory or the process answering on the socket is not the user's own.
+inline constexpr char Untrusted[] = "untrusted-service";
 }  // namespace DdeClientError
 
 // A server's reply, or one made up by the client with an error of DdeClientError.
@@ -40,7 +42,8 @@ class TDdeClient {
  public:
   explicit TDdeClient(int replyTimeoutMs = 5000);
 
-  // Connects to the service's socket in dir and opens a conversation on topic.
+  // Connects to the service's socket in dir and opens a conversation on topic. Neither is
+  // done when dir or the process on the socket is not the user's own (see SecureDdeDirectory).
   TDdeReply Connect(const QString& service, const QString& topic,
                     const QString& dir = DdeDirectory());
 
@@ -60,7 +63,7 @@ class TDdeClient {
   bool IsConnected() const;
 
   // The raw line level, for talking to a server in ways the calls above never would.
-  // Connects to the service's socket without opening a conversation.
+  // Connects to the service's socket, checked as Connect does, without opening a conversation.
   bool ConnectSocket(const QString& service, const QString& dir = DdeDirectory());
   void SendLine(const QByteArray& line);
   // The next message of any kind; nothing on timeout, disconnection or a line that is not a
@@ -68,6 +71,9 @@ class TDdeClient {
   std::optional<QJsonObject> ReadMessage(int timeoutMs);
 
  private:
+  // Connects to the service's socket once dir and the server are found trustworthy; else the
+  // made-up reply saying why not.
+  std::optional<TDdeReply> Reach(const QString& service, const QString& dir);
   std::optional<QByteArray> ReadLine(int timeoutMs);
 
   const int FReplyTimeoutMs;

@@ -4,12 +4,16 @@ service, in a DDE directory of their own.
     VORMEL_DDE_TEST_SERVER=<dde_test_server> PYTHONPATH=<module dir> python3 test_vormel_dde.py
 """
 
+import json
 import os
 import select
+import socket
+import stat
 import subprocess
 import sys
 import tempfile
 import unittest
+import warnings
 
 import vormel_dde
 
@@ -136,6 +140,78 @@ class ConversationTest(ServerTestCase):
             self.assertEqual(list(conversation.updates(timeout=TIMEOUT)), [])
             with self.assertRaises(vormel_dde.ConnectionClosed):
                 conversation.request("SrvMsg")
+
+
+NOBODY = 65534
+
+
+class TrustTest(ServerTestCase):
+    # A DDE directory that is a symlink or another user's shall be refused by connect() and
+    # services() alike, whether or not a service answers in it.
+    def test_refuses_untrusted_directories(self):
+        link = os.path.join(self._dir.name, "link")
+        os.symlink(self.dde_dir, link)
+        cases = [(link, "is a symbolic link")]
+        if os.geteuid() == 0:
+            foreign = os.path.join(self._dir.name, "foreign")
+            os.mkdir(foreign)
+            os.chmod(foreign, 0o777)
+            os.chown(foreign, NOBODY, NOBODY)
+            cases.append((foreign, "belongs to another user (uid 65534)"))
+        for directory, reason in cases:
+            with self.subTest(reason=reason):
+                with self.assertRaises(vormel_dde.UntrustedService) as refused:
+                    vormel_dde.connect(SERVICE, dde_dir=directory, timeout=TIMEOUT)
+                self.assertEqual(refused.exception.error, "untrusted-service")
+                self.assertIn(reason, refused.exception.message)
+                with self.assertRaises(vormel_dde.UntrustedService):
+                    vormel_dde.services(directory)
+
+    # A DDE directory of the user's own that others may enter shall be tightened to 0700 with
+    # a warning, and then used.
+    def test_tightens_an_open_directory(self):
+        os.chmod(self.dde_dir, 0o777)
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            with self.connect() as conversation:
+                self.assertEqual(conversation.request(vormel_dde.COMMAND_ITEM), "COMMAND10010\r\n")
+        self.assertEqual(stat.S_IMODE(os.stat(self.dde_dir).st_mode), 0o700)
+        self.assertEqual([w.category for w in caught], [vormel_dde.DirectoryTightened])
+        self.assertIn("mode 0777", str(caught[0].message))
+
+    # A process of another user listening in a service's place shall be refused before
+    # anything is sent to it.
+    @unittest.skipUnless(os.geteuid() == 0, "only root can listen as another user")
+    def test_refuses_a_server_of_another_user(self):
+        path = vormel_dde.socket_path("Impostor", self.dde_dir)
+        listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        listener.bind(path)
+        ready_read, ready_write = os.pipe()
+        child = os.fork()
+        if child == 0:
+            try:
+                # A client sees the credentials of the process that called listen().
+                os.setgid(NOBODY)
+                os.setuid(NOBODY)
+                listener.listen(4)
+                os.write(ready_write, b"L")
+                while True:
+                    accepted, _ = listener.accept()
+                    reply = {"op": "connected", "service": "Impostor", "topic": "T"}
+                    accepted.sendall((json.dumps(reply) + "\n").encode())
+            finally:
+                os._exit(0)
+        listener.close()
+        os.close(ready_write)
+        try:
+            self.assertEqual(os.read(ready_read, 1), b"L")
+            with self.assertRaises(vormel_dde.UntrustedService) as refused:
+                vormel_dde.connect("Impostor", dde_dir=self.dde_dir, timeout=TIMEOUT)
+            self.assertIn("another user (uid 65534)", refused.exception.message)
+        finally:
+            os.close(ready_read)
+            os.kill(child, 9)
+            os.waitpid(child, 0)
 
 
 class ExampleTest(ServerTestCase):

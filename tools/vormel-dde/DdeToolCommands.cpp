@@ -74,7 +74,12 @@ int TDdeTool::Run() {
 }
 
 int TDdeTool::Services() {
-  for (const QString& service : RunningDdeServices(DdeDirectory()))
+  const QString dir = DdeDirectory();
+  if (auto problem = SecureDdeDirectory(dir)) {
+    FErr << "vormel-dde: " << QString::fromStdString(*problem) << '\n';
+    return kExitUsage;
+  }
+  for (const QString& service : RunningDdeServices(dir))
     FOut << service << '\n';
   return kExitOk;
 }
@@ -136,7 +141,10 @@ int TDdeTool::Monitor() {
 
 int TDdeTool::Refused(const TDdeReply& reply) {
   FErr << "vormel-dde: " << reply.Text() << " (" << reply.Error() << ")\n";
-  return reply.Error() == QLatin1String(DdeClientError::NoSuchService) ? kExitUsage : kExitRefused;
+  // No service to talk to, or none to be trusted: nothing was refused by a server.
+  const bool unreached = reply.Error() == QLatin1String(DdeClientError::NoSuchService) ||
+                         reply.Error() == QLatin1String(DdeClientError::Untrusted);
+  return unreached ? kExitUsage : kExitRefused;
 }
 
 int TDdeTool::ServerGone() {

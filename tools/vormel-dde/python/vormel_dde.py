@@ -10,18 +10,30 @@ conversation with connect(), then request, poke, advise, unadvise and execute on
             print(update.item, vormel_dde.lines(update.data))
 
 Item data arrives as every line followed by CR LF; lines() splits it back.
+
+Only a DDE directory and a server of the user's own are trusted: a directory that is a symlink
+or another user's, and a server process of another user, raise UntrustedService; a directory of
+the user's own that others may enter is tightened to mode 0700 (with a DirectoryTightened
+warning).
 """
 
 import collections
 import json
 import os
 import socket
+import stat
+import struct
 import time
+import warnings
 
 DEFAULT_SERVICE = "VormelDDEServer"
 DEFAULT_TOPIC = "VormelDdeServerConv"
 COMMAND_ITEM = "VormelDdeServerCmdItem"
 DEFAULT_TIMEOUT = 5.0
+# advise() asks for at most one update per this many milliseconds of an item (the latest text;
+# every update of an event item such as "SrvMsg"): an idle server sets its items thousands of
+# times a second, more than a script wants to read.
+DEFAULT_INTERVAL_MS = 100
 
 Update = collections.namedtuple("Update", "item data")
 ServerMessage = collections.namedtuple("ServerMessage", "stamp number sound text")
@@ -48,6 +60,18 @@ class ConnectionClosed(DdeError):
     """The server closed the conversation, or did not reply in time."""
 
 
+class UntrustedService(DdeError):
+    """The DDE directory or the process answering on the service's socket is not the user's
+    own, so that another user could read the commands or fake the replies."""
+
+    def __init__(self, message):
+        super().__init__("untrusted-service", message)
+
+
+class DirectoryTightened(UserWarning):
+    """A DDE directory of the user's own that others could enter was made private (0700)."""
+
+
 def find_dde_dir():
     """$DDE_DIR, else $XDG_RUNTIME_DIR/dde, else /tmp/dde-<uid>."""
     if os.environ.get("DDE_DIR"):
@@ -55,6 +79,48 @@ def find_dde_dir():
     if os.environ.get("XDG_RUNTIME_DIR"):
         return os.path.join(os.environ["XDG_RUNTIME_DIR"], "dde")
     return f"/tmp/dde-{os.getuid()}"
+
+
+def secure_dde_dir(directory):
+    """Makes sure that directory, when it exists, is one only the user can change: raises
+    UntrustedService for a symlink, a non-directory or another user's directory, and tightens
+    a directory of the user's own that group or others may enter to 0700 (with a warning)."""
+    try:
+        info = os.lstat(directory)
+    except FileNotFoundError:
+        return  # nothing is served from it, nor can be
+    if stat.S_ISLNK(info.st_mode):
+        raise UntrustedService(f"DDE directory {directory}: is a symbolic link")
+    if not stat.S_ISDIR(info.st_mode):
+        raise UntrustedService(f"DDE directory {directory}: is not a directory")
+    if info.st_uid != os.geteuid():
+        raise UntrustedService(
+            f"DDE directory {directory}: belongs to another user (uid {info.st_uid})")
+    if info.st_mode & 0o7077 == 0:
+        return
+    # Opened without following a link and checked again, so that what is tightened is the
+    # directory just looked at.
+    fd = os.open(directory, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW | os.O_CLOEXEC)
+    try:
+        opened = os.fstat(fd)
+        if (opened.st_dev, opened.st_ino, opened.st_uid) != (info.st_dev, info.st_ino,
+                                                             os.geteuid()):
+            raise UntrustedService(f"DDE directory {directory}: changed while it was checked")
+        os.fchmod(fd, 0o700)
+    finally:
+        os.close(fd)
+    warnings.warn(f"DDE directory {directory}: was open to other users "
+                  f"(mode {stat.S_IMODE(info.st_mode):04o}), now 0700", DirectoryTightened,
+                  stacklevel=3)
+
+
+def _check_peer(sock):
+    """Raises UntrustedService when the process at the other end runs as another user."""
+    credentials = sock.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i"))
+    pid, uid, _ = struct.unpack("3i", credentials)
+    if uid != os.geteuid():
+        raise UntrustedService(
+            f"the DDE server (process {pid}) runs as another user (uid {uid}); not trusted")
 
 
 def socket_path(service, directory=None):
@@ -88,8 +154,10 @@ def _open_socket(path, timeout):
 
 
 def services(dde_dir=None):
-    """The names of the services whose sockets answer, sorted."""
+    """The names of the services whose sockets answer, sorted. Raises UntrustedService for
+    a directory that is not the user's own."""
     directory = dde_dir or find_dde_dir()
+    secure_dde_dir(directory)
     try:
         names = sorted(os.listdir(directory))
     except FileNotFoundError:
@@ -108,11 +176,18 @@ def services(dde_dir=None):
 def connect(service=DEFAULT_SERVICE, topic=DEFAULT_TOPIC, dde_dir=None, timeout=DEFAULT_TIMEOUT):
     """Opens a conversation on the service's topic (matched regardless of case).
 
-    Raises ServiceNotFound when nothing answers, DdeError when the topic is refused."""
+    Raises ServiceNotFound when nothing answers, UntrustedService when the directory or the
+    server is not the user's own, DdeError when the topic is refused."""
     directory = dde_dir or find_dde_dir()
+    secure_dde_dir(directory)
     sock = _open_socket(socket_path(service, directory), timeout)
     if sock is None:
         raise ServiceNotFound(service, directory)
+    try:
+        _check_peer(sock)
+    except UntrustedService:
+        sock.close()
+        raise
     conversation = Conversation(sock, timeout)
     try:
         reply = conversation._call({"op": "connect", "topic": topic})
@@ -156,10 +231,15 @@ class Conversation:
         """Writes data into the item; raises DdeError when the server refuses it."""
         self._call({"op": "poke", "item": item, "data": data})
 
-    def advise(self, item, callback=None):
-        """Asks for every new text of the item. With a callback, dispatch() and updates()
-        call callback(item, data) for it; without one, updates() yields it."""
-        self._call({"op": "advise", "item": item})
+    def advise(self, item, callback=None, interval_ms=DEFAULT_INTERVAL_MS):
+        """Asks for the new texts of the item: at most one update per interval_ms (the latest
+        text; 0 or None for every update; an event item such as "SrvMsg" sends each update
+        anyway). With a callback, dispatch() and updates() call callback(item, data) for it;
+        without one, updates() yields it."""
+        message = {"op": "advise", "item": item}
+        if interval_ms:
+            message["interval_ms"] = interval_ms
+        self._call(message)
         if callback is None:
             self._callbacks.pop(item, None)
         else:
