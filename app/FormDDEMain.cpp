@@ -206,7 +206,7 @@ void TFormDDEMain::AppendMemoLine(const std::string& line) {
 void TFormDDEMain::UpdateDdeItems(THandOver) {
   // The simulator, the only writer of the blocks and of StepTime, waits meanwhile.
   VormelDdeServerCmdItem->SetText(FormatDateTime(kStepTimePattern, FControlIntf.StepTime));
-  const std::int32_t calcTimeMs = FControlIntf.CalcTimeMs;
+  const std::int64_t calcTimeMs = FControlIntf.CalcTimeMs;
   SetItemText("ItemBlockPO", BlockPOText(FSimulator->PoIntf(), calcTimeMs));
   SetItemText("ItemBlockSO", BlockSOText(FSimulator->SoIntf(), calcTimeMs));
   SetItemText("ItemBlockTO", BlockTOText(FSimulator->ToIntf(), calcTimeMs));

@@ -18,6 +18,7 @@
 #include "support/Announcements.h"
 #include "support/FileLocations.h"
 #include "support/LogFiles.h"
+#include "support/TextUtils.h"
 #include "support/Version.h"
 #include "support/WavePlayer.h"
 #include "tools/vormel-sim/ScenarioRunner.h"
@@ -39,7 +40,8 @@ constexpr const char* kUsage =
     "second and the operator messages. Two runs of the same script give identical files.\n"
     "\n"
     "Options:\n"
-    "  --seconds N        stop after the first simulated second at or after N s (default 60)\n"
+    "  --seconds N        stop after the first simulated second at or after N s (default 60;\n"
+    "                     at most 31536000, one simulated year)\n"
     "  --script FILE      timed commands: \"<seconds> <command-number>\" or\n"
     "                     \"<seconds> @<instructor command>\" per line\n"
     "  --csv FILE|-       the trajectory, one row per simulated second (default: standard\n"
@@ -92,6 +94,10 @@ struct TArguments {
   double BacktrackEvery = 60;
 };
 
+// A run ends within one simulated year: longer runs would take the better part of a day of
+// computing, and a mistyped exponent (1e12) would run for ages.
+constexpr double kMaxRunSeconds = 365.0 * 24 * 3600;
+
 class EUsage : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -102,7 +108,7 @@ double ParseSeconds(const std::string& text) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0) {
-    throw EUsage("--seconds needs a number >= 0, got \"" + text + "\"");
+    throw EUsage("--seconds needs a number >= 0, got \"" + LoggedText(text) + "\"");
   }
   return value;
 }
@@ -144,6 +150,11 @@ TArguments ParseArguments(int argc, char** argv) {
     const std::string value = argv[++i];
     if (option == "--seconds") {
       args.Seconds = ParseSeconds(value);
+      if (args.Seconds > kMaxRunSeconds) {
+        throw EUsage("--seconds " + value +
+                     " is past the end of a run: at most one simulated year (" +
+                     std::to_string(static_cast<long>(kMaxRunSeconds)) + " s)");
+      }
     } else if (option == "--script") {
       args.Script = value;
     } else if (option == "--csv") {
