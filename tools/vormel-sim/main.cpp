@@ -94,8 +94,8 @@ struct TArguments {
   double BacktrackEvery = 60;
 };
 
-// A run ends within one simulated year: longer runs would take the better part of a day of
-// computing, and a mistyped exponent (1e12) would run for ages.
+// A run ends within one simulated year (about an hour and a half of computing); a mistyped
+// exponent (1e12) would otherwise run for ages.
 constexpr double kMaxRunSeconds = 365.0 * 24 * 3600;
 
 class EUsage : public std::runtime_error {
