@@ -2,8 +2,6 @@
 // as its first argument ("/debug" as the second makes the tray menu usable); started any
 // other way, or while a server window exists, it ends at once without a word. Only "--help"
 // and "--version" as the first argument print and end, before anything else is done.
-#include <unistd.h>
-
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -84,11 +82,9 @@ void ChooseOffscreenWithoutDisplay() {
   }
 }
 
-// Where the log files are, and whether they can be written there at all.
+// Where the log files are; the log files themselves tell when they cannot be written there.
 std::string LogFolderNote(const TLogFiles& logs) {
-  const std::string folder = std::filesystem::path(logs.LogFileName).parent_path().string();
-  const bool writable = ::access(folder.c_str(), W_OK) == 0;
-  return "log files in " + folder + (writable ? "" : " (not writable: nothing is logged)");
+  return "log files in " + std::filesystem::path(logs.LogFileName).parent_path().string();
 }
 
 int Fail(TLogSink& log, const std::string& why) {
@@ -132,5 +128,12 @@ int main(int argc, char** argv) {
   const std::string logsAt = LogFolderNote(logs);
   std::fprintf(stderr, "VormelDDEServer: %s\n", logsAt.c_str());
   form.AppendMemoLine(logsAt);
-  return application.exec();
+  // A log file that cannot be written is told in the memo too, from whichever thread met it.
+  logs.SetTroubleNotice([&form](const std::string& text) {
+    QMetaObject::invokeMethod(
+        &form, [&form, text] { form.AppendMemoLine(text); }, Qt::QueuedConnection);
+  });
+  const int exitCode = application.exec();
+  logs.SetTroubleNotice(nullptr);  // the window goes before the log files
+  return exitCode;
 }
