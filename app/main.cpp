@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
   TAnnouncer announcer(controlIntf, logs, player, SoundFolder(executable));
   TCalcExceptionReporter faults(logs, announcer);
   TSimServices services{logs, announcer, faults, SystemClock()};
-  TFormDDEMain form({controlIntf, services, dde, debug, ShortVersionText(executable)});
+  TFormDDEMain form({controlIntf, services, dde, debug, ShortVersionText(executable), {}});
   closeOnSignal.Closes(form);
   const std::string logsAt = LogFolderNote(logs);
   std::fprintf(stderr, "VormelDDEServer: %s\n", logsAt.c_str());
