@@ -82,6 +82,23 @@ void ChooseOffscreenWithoutDisplay() {
   }
 }
 
+// Qt warns at every start without XDG_RUNTIME_DIR (as root under sudo or su), although the
+// server never uses Qt's runtime folder: its DDE directory has its own fallback. Only that
+// warning is dropped; every other message goes to the handler that was there.
+QtMessageHandler gQtMessages = nullptr;
+
+void QuietRuntimeDirWarning() {
+  if (std::getenv("XDG_RUNTIME_DIR")) return;
+  gQtMessages = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type == QtWarningMsg &&
+            message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+          return;
+        }
+        gQtMessages(type, context, message);
+      });
+}
+
 // Where the log files are; the log files themselves tell when they cannot be written there.
 std::string LogFolderNote(const TLogFiles& logs) {
   return "log files in " + std::filesystem::path(logs.LogFileName).parent_path().string();
@@ -113,6 +130,7 @@ int main(int argc, char** argv) {
   const bool debug = argc >= 3 && std::strcmp(argv[2], "/debug") == 0;
 
   ChooseOffscreenWithoutDisplay();
+  QuietRuntimeDirWarning();
   QApplication application(argc, argv);
   TSignalClose closeOnSignal;
   TDdeServer dde(ServiceName(executable));
