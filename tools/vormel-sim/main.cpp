@@ -118,7 +118,7 @@ int ParseEvery(const std::string& text) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || value < 1) {
-    throw EUsage("--every needs a whole number >= 1, got \"" + text + "\"");
+    throw EUsage("--every needs a whole number >= 1, got \"" + LoggedText(text) + "\"");
   }
   return value;
 }
@@ -135,7 +135,8 @@ TArguments ParseArguments(int argc, char** argv) {
       std::fputs(VersionBanner("vormel-sim").c_str(), stdout);
       std::exit(0);
     }
-    if (option.rfind("--", 0) != 0) throw EUsage("unexpected argument \"" + option + "\"");
+    if (option.rfind("--", 0) != 0)
+      throw EUsage("unexpected argument \"" + LoggedText(option) + "\"");
     if (option == "--schema") {
       if (argc != 2) throw EUsage("--schema takes no other option");
       args.Schema = true;
@@ -144,7 +145,7 @@ TArguments ParseArguments(int argc, char** argv) {
     if (option != "--seconds" && option != "--script" && option != "--csv" &&
         option != "--messages" && option != "--every" && option != "--from" &&
         option != "--backtrack-every") {
-      throw EUsage("unknown option " + option);
+      throw EUsage("unknown option " + LoggedText(option));
     }
     if (i + 1 >= argc) throw EUsage(option + " needs a value");
     const std::string value = argv[++i];
@@ -181,7 +182,7 @@ std::shared_ptr<const TSnapshotData> ReadFrom(const std::string& from) {
   try {
     return std::make_shared<const TSnapshotData>(ParseSnapshot(ReadSnapshotFile(path)));
   } catch (const ESnapshotError& e) {
-    throw EUsage("cannot start from " + from + ": " + e.what());
+    throw EUsage("cannot start from " + LoggedText(from) + ": " + LoggedText(e.what()));
   }
 }
 
