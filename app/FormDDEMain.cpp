@@ -251,11 +251,12 @@ std::optional<std::string> TFormDDEMain::VormelDdeServerCmdItemPokeData(TDdeItem
   return std::nullopt;
 }
 
-// A command number that does not convert is logged and shown, and the poke is refused; the
-// server goes on. The box is not modal, so the poke's answer does not wait for the operator.
+// A command number that does not convert is logged and shown (the message quotes it escaped
+// already), and the poke is refused; the server goes on. The box is not modal, so the poke's
+// answer does not wait for the operator.
 void TFormDDEMain::ReportPokeError(const std::string& text, const std::string& message) {
-  FServices.Log.WriteErrorLog("Exception: " + LoggedText(message) + "\r\n" + kCommandItemName +
-                              " \"" + LoggedText(text) + "\"");
+  FServices.Log.WriteErrorLog("Exception: " + message + "\r\n" + kCommandItemName + " \"" +
+                              LoggedText(text) + "\"");
   if (!HasDisplay()) {
     WarningBox(message);
     return;
