@@ -94,7 +94,7 @@ void TLogFiles::PrepareLogFiles() {
     }
     if (!keepRunLog) std::ofstream(LogFileName, std::ios::binary | std::ios::trunc);
     // Appending nothing creates the error log, and tells at once when it cannot be written.
-    if (const int error = AppendWhole(ErrorLogFileName, "")) {
+    if (const int error = AppendWhole(ErrorLogFileName, "", FErrorLogLost.LeftCut)) {
       notice = NoteTrouble(ErrorLogFileName, error);
     }
   }
@@ -135,7 +135,8 @@ void TLogFiles::Append(const std::string& fileName, TLostRecords& lost, const st
                       blankLineAfter) +
                record;
     }
-    if (const int error = AppendWhole(fileName, record)) {
+    if (lost.LeftCut) record = "\r\n" + record;
+    if (const int error = AppendWhole(fileName, record, lost.LeftCut)) {
       ++lost.Count;
       lost.Error = error;
       notice = NoteTrouble(fileName, error);
@@ -147,7 +148,8 @@ void TLogFiles::Append(const std::string& fileName, TLostRecords& lost, const st
   Tell(notice);
 }
 
-int TLogFiles::AppendWhole(const std::string& fileName, const std::string& record) const {
+int TLogFiles::AppendWhole(const std::string& fileName, const std::string& record,
+                           bool& leftCut) const {
   const int fd = ::open(fileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
   struct stat before {};
@@ -167,8 +169,8 @@ int TLogFiles::AppendWhole(const std::string& fileName, const std::string& recor
       error = EIO;
     }
   }
-  // A record cut short is taken back, so that the next one starts on a line of its own.
-  if (error != 0 && ::ftruncate(fd, before.st_size) != 0) error = errno;
+  // A record cut short is taken back; should that fail, the next record starts a line anew.
+  if (error != 0 && ::ftruncate(fd, before.st_size) != 0) leftCut = true;
   ::close(fd);
   return error;
 }

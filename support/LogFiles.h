@@ -58,14 +58,16 @@ class TLogFiles final : public TLogSink {
   // What one log file has lost since its last record that was written.
   struct TLostRecords {
     std::size_t Count = 0;
-    int Error = 0;  // errno of the last failure
+    int Error = 0;         // errno of the last failure
+    bool LeftCut = false;  // a cut record could not be taken back: the file ends mid-line
   };
 
   void Append(const std::string& fileName, TLostRecords& lost, const std::string& text,
               bool blankLineAfter);
   std::string Record(const std::string& text, bool blankLineAfter) const;
-  // The whole record appended, or the errno why not (the file then as it was).
-  int AppendWhole(const std::string& fileName, const std::string& record) const;
+  // The whole record appended, or the errno why not: the file then as it was, or, where a
+  // part could not be taken back, leftCut set.
+  int AppendWhole(const std::string& fileName, const std::string& record, bool& leftCut) const;
   // Under the lock: the notice text when this failure starts a trouble, else empty.
   std::string NoteTrouble(const std::string& fileName, int error);
   void Tell(const std::string& text);

@@ -124,8 +124,12 @@ struct TDisk {
       size = std::min(size, RoomLeft);
       RoomLeft -= size;
     }
-    return ::write(fd, data, size);
+    const long written = ::write(fd, data, size);
+    if (written > 0) Written.append(data, static_cast<std::size_t>(written));
+    return written;
   }
+
+  std::string Written;  // every byte that reached a file
 };
 
 class LogFilesFullDisk : public LogFilesTest {
@@ -195,6 +199,21 @@ TEST_F(LogFilesFullDisk, RecordsWholeOrNotAtAllAndTheLostCounted) {
             "6.12.2026 23:36:09 run log again\r\n"
             "6.12.2026 23:36:09 2 records lost: no space left on device\r\n"
             "6.12.2026 23:36:09 back\r\n");
+}
+
+// Where a record cut short cannot be taken back (a log that is a device), the next record
+// shall start on a line of its own instead of being glued to the cut one.
+TEST_F(LogFilesFullDisk, UntakenBackCutStartsTheNextRecordOnANewLine) {
+  fs::create_symlink("/dev/null", Executable() + ".ERR");  // takes writes, refuses ftruncate
+  Disk.Mode = TDisk::Room;
+  Disk.RoomLeft = 10;
+  Logs().WriteErrorLog("cut mid-line");
+  Disk.Mode = TDisk::Free;
+  Logs().WriteErrorLog("next");
+  EXPECT_EQ(Disk.Written,
+            "6.12.2026 "
+            "\r\n6.12.2026 23:36:09 1 record lost: no space left on device\r\n\r\n"
+            "6.12.2026 23:36:09 next\r\n\r\n");
 }
 
 // A write that takes only part of a record shall be completed, not left cut.
