@@ -37,7 +37,7 @@ std::string Flag(bool value) {
 // The circuit block's lines in line order, then the simulated time.
 template <class Block>
 std::string CircuitText(const Block& b, std::span<const TCircuitLine<Block>> lines,
-                        std::int32_t calcTimeMs) {
+                        std::int64_t calcTimeMs) {
   std::vector<std::string> texts(lines.size() + 1);
   for (const TCircuitLine<Block>& line : lines) {
     texts.at(line.Line - 1) =
@@ -67,15 +67,15 @@ std::string ControlLineText(const TControlLine& line, const TLineValue& value) {
 
 }  // namespace
 
-std::string BlockPOText(const TPoIntf& b, std::int32_t calcTimeMs) {
+std::string BlockPOText(const TPoIntf& b, std::int64_t calcTimeMs) {
   return CircuitText(b, PoLines(), calcTimeMs);
 }
 
-std::string BlockSOText(const TSoIntf& b, std::int32_t calcTimeMs) {
+std::string BlockSOText(const TSoIntf& b, std::int64_t calcTimeMs) {
   return CircuitText(b, SoLines(), calcTimeMs);
 }
 
-std::string BlockTOText(const TToIntf& b, std::int32_t calcTimeMs) {
+std::string BlockTOText(const TToIntf& b, std::int64_t calcTimeMs) {
   return CircuitText(b, ToLines(), calcTimeMs);
 }
 

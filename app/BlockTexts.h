@@ -12,11 +12,11 @@
 namespace vormel {
 
 // "ItemBlockPO": 20 lines, the last the simulated time in ms.
-std::string BlockPOText(const TPoIntf& po, std::int32_t calcTimeMs);
+std::string BlockPOText(const TPoIntf& po, std::int64_t calcTimeMs);
 // "ItemBlockSO": 37 lines, the last the simulated time in ms.
-std::string BlockSOText(const TSoIntf& so, std::int32_t calcTimeMs);
+std::string BlockSOText(const TSoIntf& so, std::int64_t calcTimeMs);
 // "ItemBlockTO": 5 lines, the last the simulated time in ms.
-std::string BlockTOText(const TToIntf& to, std::int32_t calcTimeMs);
+std::string BlockTOText(const TToIntf& to, std::int64_t calcTimeMs);
 // "ItemBlockControl": 55 lines; read under the control interface's read lock.
 std::string BlockControlText(const TControlIntf& control);
 // "ItemBlockOthers": sounds on, speed step and program version, one per line.

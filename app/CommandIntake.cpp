@@ -1,6 +1,7 @@
 #include "app/CommandIntake.h"
 
 #include "engine/Commands.h"
+#include "support/TextUtils.h"
 
 namespace vormel {
 namespace {
@@ -46,7 +47,8 @@ TCommandIntake ParseCommandText(std::string_view text) {
   if (text.substr(0, kCommandPrefix.size()) != kCommandPrefix) return {};
   const std::string_view number = text.substr(kCommandPrefix.size(), kNumberLength);
   const std::optional<std::int32_t> value = StrToInt(number);
-  if (!value) return {std::nullopt, "'" + std::string(number) + "' is not a valid integer value"};
+  // The reason quotes the poked characters escaped: it goes to the client, a box and the log.
+  if (!value) return {std::nullopt, "'" + LoggedText(number) + "' is not a valid integer value"};
   if (const std::optional<std::uint16_t> command = CommandNumber(*value)) return {command, {}};
   return {std::nullopt, CommandNumberRefusal(std::string(number))};
 }

@@ -16,7 +16,8 @@ struct TCommandIntake {
 
 // The first line of a poke: nothing for a text not starting with "CMD"; a command, or the
 // conversion error "'S' is not a valid integer value" for characters 4 to 8 that are no
-// integer, or "'S' is not a command number (0 to 65535)" for an integer out of range.
+// integer (S with its control characters escaped), or "'S' is not a command number (0 to
+// 65535)" for an integer out of range.
 TCommandIntake ParseCommandText(std::string_view text);
 
 // The standard text-to-integer conversion: leading blanks, an optional sign, then decimal

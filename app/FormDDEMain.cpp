@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/BlockTexts.h"
 #include "app/CommandIntake.h"
@@ -26,8 +27,9 @@
 namespace vormel {
 namespace {
 
-constexpr int kTimerInterval = 1000;  // ms between memo lines
-constexpr int kMemoLineLimit = 1000;  // the memo keeps the newest lines only
+constexpr int kTimerInterval = 1000;     // ms between memo lines
+constexpr int kMemoLineLimit = 1000;     // the memo keeps the newest lines only
+constexpr int kTrayPollInterval = 2000;  // ms between looks for a notification area
 constexpr const char* kTrayHint = "Simulátor jaderné elektrárny\r\nVerze: ";
 
 QString Q(const std::string& text) {
@@ -86,6 +88,8 @@ TFormDDEMain::TFormDDEMain(const TServerSetup& setup)
       FDde(setup.Dde),
       FDebug(setup.Debug),
       FVersionText(setup.VersionText),
+      FTrayAvailable(setup.TrayAvailable ? setup.TrayAvailable
+                                         : [] { return QSystemTrayIcon::isSystemTrayAvailable(); }),
       FDispatcher([this] {
         QMetaObject::invokeMethod(
             this, [this] { FDispatcher.RunPending(); }, Qt::QueuedConnection);
@@ -117,6 +121,9 @@ void TFormDDEMain::CreateComponents() {
 
   MemoTimer = new QTimer(this);
   connect(MemoTimer, &QTimer::timeout, this, &TFormDDEMain::MemoTimerTimer);
+  TrayTimer = new QTimer(this);
+  TrayTimer->setInterval(kTrayPollInterval);
+  connect(TrayTimer, &QTimer::timeout, this, &TFormDDEMain::TrayTimerTimer);
 
   btnRun = MakeButton(this, "Run", 8, 8, QStyle::SP_DialogOkButton);
   btnPause = MakeButton(this, "Pause", 88, 8, QStyle::SP_BrowserReload);
@@ -146,7 +153,6 @@ void TFormDDEMain::CreateComponents() {
           [this](QSystemTrayIcon::ActivationReason reason) {
             if (FDebug && reason == QSystemTrayIcon::DoubleClick) ItemShowServerWindowClick();
           });
-  if (QSystemTrayIcon::isSystemTrayAvailable()) ServerTrayIcon->show();
 }
 
 void TFormDDEMain::FormCreate() {
@@ -164,7 +170,9 @@ void TFormDDEMain::FormCreate() {
       FDispatcher.Call([&] { QMessageBox::warning(nullptr, Q(caption), Q(text)); });
     });
   }
-  setWindowState(Qt::WindowMinimized);  // to the tray at once
+  setWindowState(Qt::WindowMinimized);  // to the tray (or the task bar) at once
+  TrayTimerTimer();
+  TrayTimer->start();
 }
 
 void TFormDDEMain::CreateDdeItems() {
@@ -206,7 +214,7 @@ void TFormDDEMain::AppendMemoLine(const std::string& line) {
 void TFormDDEMain::UpdateDdeItems(THandOver) {
   // The simulator, the only writer of the blocks and of StepTime, waits meanwhile.
   VormelDdeServerCmdItem->SetText(FormatDateTime(kStepTimePattern, FControlIntf.StepTime));
-  const std::int32_t calcTimeMs = FControlIntf.CalcTimeMs;
+  const std::int64_t calcTimeMs = FControlIntf.CalcTimeMs;
   SetItemText("ItemBlockPO", BlockPOText(FSimulator->PoIntf(), calcTimeMs));
   SetItemText("ItemBlockSO", BlockSOText(FSimulator->SoIntf(), calcTimeMs));
   SetItemText("ItemBlockTO", BlockTOText(FSimulator->ToIntf(), calcTimeMs));
@@ -243,11 +251,12 @@ std::optional<std::string> TFormDDEMain::VormelDdeServerCmdItemPokeData(TDdeItem
   return std::nullopt;
 }
 
-// A command number that does not convert is logged and shown, and the poke is refused; the
-// server goes on. The box is not modal, so the poke's answer does not wait for the operator.
+// A command number that does not convert is logged and shown (the message quotes it escaped
+// already), and the poke is refused; the server goes on. The box is not modal, so the poke's
+// answer does not wait for the operator.
 void TFormDDEMain::ReportPokeError(const std::string& text, const std::string& message) {
-  FServices.Log.WriteErrorLog("Exception: " + LoggedText(message) + "\r\n" + kCommandItemName +
-                              " \"" + LoggedText(text) + "\"");
+  FServices.Log.WriteErrorLog("Exception: " + message + "\r\n" + kCommandItemName + " \"" +
+                              LoggedText(text) + "\"");
   if (!HasDisplay()) {
     WarningBox(message);
     return;
@@ -311,6 +320,28 @@ void TFormDDEMain::MemoTimerTimer() {
   AppendMemoLine(FormatDateTime(kStepTimePattern, stepTime) + " " + state);
 }
 
+void TFormDDEMain::TrayTimerTimer() {
+  const bool available = FTrayAvailable();
+  if (FInTray == available) return;
+  FInTray = available;
+  ServerTrayIcon->setVisible(available);
+  if (available) {
+    if (isMinimized()) hide();  // from the task bar into the tray
+  } else if (!isVisible()) {
+    showMinimized();  // no tray, or it went away: the task bar keeps the window reachable
+  }
+}
+
+// Some X11 window managers drop "always on top" when a window comes back from hiding; taking
+// the hint off and on again has the platform state it anew.
+void TFormDDEMain::KeepOnTop() {
+  QWindow* window = windowHandle();
+  if (!window) return;
+  const Qt::WindowFlags flags = window->flags() | Qt::WindowStaysOnTopHint;
+  window->setFlags(flags & ~Qt::WindowStaysOnTopHint);
+  window->setFlags(flags);
+}
+
 // Closing is always allowed; the main window's close ends the program, also while it sits
 // hidden in the tray.
 void TFormDDEMain::closeEvent(QCloseEvent* event) {
@@ -319,11 +350,14 @@ void TFormDDEMain::closeEvent(QCloseEvent* event) {
 }
 
 // Minimised, the window leaves the task bar and lives in the tray; on a desktop without a
-// tray it stays minimised in the task bar, where it can be brought back.
+// tray it stays minimised in the task bar, where it can be brought back. Restored, it is on
+// top again.
 void TFormDDEMain::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange && isMinimized() &&
-      QSystemTrayIcon::isSystemTrayAvailable()) {
+  if (event->type() != QEvent::WindowStateChange) return;
+  if (!isMinimized()) {
+    KeepOnTop();
+  } else if (FInTray.value_or(false)) {
     QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);
   }
 }

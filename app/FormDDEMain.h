@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QPushButton>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,6 +38,8 @@ struct TServerSetup {
   TDdeServer& Dde;          // the registered service
   bool Debug = false;       // "/debug": the tray menu is usable
   std::string VersionText;  // "major.minor" of the program, or empty
+  // Whether the desktop has a notification area now; empty asks Qt.
+  std::function<bool()> TrayAvailable;
 };
 
 inline constexpr const char* kTopicName = "VormelDdeServerConv";
@@ -67,6 +70,9 @@ class TFormDDEMain final : public QWidget, public TSimulatorHost {
   void btnKonecClick();
   void btnListQueueClick();
   void MemoTimerTimer();
+  // Puts the minimised window where the desktop has room for it now: in the notification area
+  // when there is one, else in the task bar (a tray that comes or goes later is followed).
+  void TrayTimerTimer();
   void ItemShowServerWindowClick();
   void ItemCloseServerClick();
   void WMCloseServer();
@@ -89,6 +95,7 @@ class TFormDDEMain final : public QWidget, public TSimulatorHost {
   void FormCreate();
   void CreateDdeItems();
   void SetItemText(const char* name, const std::string& text);
+  void KeepOnTop();
   void ReportPokeError(const std::string& text, const std::string& message);
   std::string RefuseLongPoke(const std::string& text, std::size_t length);
 
@@ -97,11 +104,14 @@ class TFormDDEMain final : public QWidget, public TSimulatorHost {
   TDdeServer& FDde;
   const bool FDebug;
   const std::string FVersionText;
+  const std::function<bool()> FTrayAvailable;
+  std::optional<bool> FInTray;  // where the window goes when minimised; unknown before the start
 
   TDdeTopic* VormelDdeServerConv = nullptr;
   TDdeItem* VormelDdeServerCmdItem = nullptr;
   QPlainTextEdit* StatusMemo = nullptr;
   QTimer* MemoTimer = nullptr;
+  QTimer* TrayTimer = nullptr;
   QPushButton* btnRun = nullptr;
   QPushButton* btnPause = nullptr;
   QPushButton* btnStop = nullptr;

@@ -6,6 +6,13 @@
 #include "support/TextUtils.h"
 
 namespace vormel {
+namespace {
+
+// A reason is the instructor's own text quoting at most a part of the command; the list of
+// commands after an unknown one is the longest.
+constexpr std::size_t kReasonLimit = 1000;
+
+}  // namespace
 
 TInstructorTopic::TInstructorTopic(TDdeServer& dde, TInstructor& instructor, TLogSink& log)
     : FInstructor(instructor),
@@ -33,13 +40,14 @@ std::optional<std::string> TInstructorTopic::Poke(TDdeItem& item) {
     text += (text.empty() ? "" : " ") + line;
   item.SetText("");
   const std::optional<std::string> refusal = FInstructor.Submit(text);
-  if (refusal) {
-    FLog.WriteErrorLog("Instructor command refused: " + LoggedText(text) + ": " +
-                       LoggedText(*refusal));
-  } else {
+  if (!refusal) {
     FLog.WriteLog("Instructor command: " + LoggedText(text));
+    return std::nullopt;
   }
-  return refusal;
+  // The reason may quote the command: escaped, it is safe for the client and the log alike.
+  const std::string reason = LoggedText(*refusal, kReasonLimit);
+  FLog.WriteErrorLog("Instructor command refused: " + LoggedText(text) + ": " + reason);
+  return reason;
 }
 
 void TInstructorTopic::Set(TDdeItem& item, const std::string& text) {

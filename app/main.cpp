@@ -2,8 +2,6 @@
 // as its first argument ("/debug" as the second makes the tray menu usable); started any
 // other way, or while a server window exists, it ends at once without a word. Only "--help"
 // and "--version" as the first argument print and end, before anything else is done.
-#include <unistd.h>
-
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -84,11 +82,26 @@ void ChooseOffscreenWithoutDisplay() {
   }
 }
 
-// Where the log files are, and whether they can be written there at all.
+// Qt warns at every start without XDG_RUNTIME_DIR (as root under sudo or su), although the
+// server never uses Qt's runtime folder: its DDE directory has its own fallback. Only that
+// warning is dropped; every other message goes to the handler that was there.
+QtMessageHandler gQtMessages = nullptr;
+
+void QuietRuntimeDirWarning() {
+  if (std::getenv("XDG_RUNTIME_DIR")) return;
+  gQtMessages = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type == QtWarningMsg &&
+            message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+          return;
+        }
+        gQtMessages(type, context, message);
+      });
+}
+
+// Where the log files are; the log files themselves tell when they cannot be written there.
 std::string LogFolderNote(const TLogFiles& logs) {
-  const std::string folder = std::filesystem::path(logs.LogFileName).parent_path().string();
-  const bool writable = ::access(folder.c_str(), W_OK) == 0;
-  return "log files in " + folder + (writable ? "" : " (not writable: nothing is logged)");
+  return "log files in " + std::filesystem::path(logs.LogFileName).parent_path().string();
 }
 
 int Fail(TLogSink& log, const std::string& why) {
@@ -117,6 +130,7 @@ int main(int argc, char** argv) {
   const bool debug = argc >= 3 && std::strcmp(argv[2], "/debug") == 0;
 
   ChooseOffscreenWithoutDisplay();
+  QuietRuntimeDirWarning();
   QApplication application(argc, argv);
   TSignalClose closeOnSignal;
   TDdeServer dde(ServiceName(executable));
@@ -127,10 +141,17 @@ int main(int argc, char** argv) {
   TAnnouncer announcer(controlIntf, logs, player, SoundFolder(executable));
   TCalcExceptionReporter faults(logs, announcer);
   TSimServices services{logs, announcer, faults, SystemClock()};
-  TFormDDEMain form({controlIntf, services, dde, debug, ShortVersionText(executable)});
+  TFormDDEMain form({controlIntf, services, dde, debug, ShortVersionText(executable), {}});
   closeOnSignal.Closes(form);
   const std::string logsAt = LogFolderNote(logs);
   std::fprintf(stderr, "VormelDDEServer: %s\n", logsAt.c_str());
   form.AppendMemoLine(logsAt);
-  return application.exec();
+  // A log file that cannot be written is told in the memo too, from whichever thread met it.
+  logs.SetTroubleNotice([&form](const std::string& text) {
+    QMetaObject::invokeMethod(
+        &form, [&form, text] { form.AppendMemoLine(text); }, Qt::QueuedConnection);
+  });
+  const int exitCode = application.exec();
+  logs.SetTroubleNotice(nullptr);  // the window goes before the log files
+  return exitCode;
 }

@@ -43,7 +43,7 @@ void BM_UpdateDdeItems(benchmark::State& state) {
   test::FakeServices fake;
   TControlIntf control(fake.Clock);
   TDdeServer dde("VormelDDEServerBench");
-  TFormDDEMain form({control, fake.Services, dde, false, "1.0"});
+  TFormDDEMain form({control, fake.Services, dde, false, "1.0", {}});
   if (dde.Register()) state.SkipWithError("cannot register the service");
   TAdvisedClients clients(dde.SocketPath(), static_cast<int>(state.range(0)));
   for (int i = 0; i < 200; ++i)

@@ -36,7 +36,7 @@ class TControlIntf : public TLumSyncObj {
   std::string StateText;
   TDateTime StepTime = 0;
   std::string CalculateTimeText;
-  std::int32_t CalcTimeMs = 0;
+  std::int64_t CalcTimeMs = 0;  // simulated ms; 64 bits never wrap in any run
   std::string RealTimeText;
   std::int32_t SimulationSpeed = 0;  // speed step 1..10; 0 until the first run
   std::string ReactorModeText;

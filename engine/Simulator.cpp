@@ -158,7 +158,7 @@ void TSimulator::CopyOutControl() {
   if (const char* text = RunStateText(FControlValues.State)) FControlIntf.StateText = text;
   FControlIntf.CalculateTimeText = SecondsToTimeText(false, FPlant.SimTime);
   // Nearest whole millisecond, halves to even: the simulated time often ends in a half.
-  FControlIntf.CalcTimeMs = static_cast<std::int32_t>(std::llrint(FPlant.SimTime * 1000));
+  FControlIntf.CalcTimeMs = static_cast<std::int64_t>(std::llrint(FPlant.SimTime * 1000));
   FControlIntf.RealTimeText = FormatDateTime("hh:nn:ss", FPlant.WallClockElapsed);
   FControlIntf.SimulationSpeed = FPlant.SimulationSpeed;
 

@@ -39,6 +39,8 @@ TEST(BlockTexts, PrimaryBlock) {
   EXPECT_EQ(lines[10], "270");
   EXPECT_EQ(lines[18], "0");
   EXPECT_EQ(lines[19], "3725500");
+  // 2.2 million simulated seconds (25.5 days) are past 2^31 ms: the line does not wrap.
+  EXPECT_EQ(Lines(BlockPOText(po, 2200000000LL))[19], "2200000000");
   po.ReactorPower = 10000e6;
   EXPECT_EQ(Lines(BlockPOText(po, 0))[0], "1E4");
 }

@@ -40,6 +40,7 @@ TEST(CommandIntake, TextToCommand) {
       {"CMDabc", std::nullopt, "'abc' is not a valid integer value"},
       {"CMD12 ", std::nullopt, "'12 ' is not a valid integer value"},  // trailing blank
       {"CMD1.5", std::nullopt, "'1.5' is not a valid integer value"},
+      {"CMD\x01\x1B[2J", std::nullopt, "'\\x01\\x1B[2J' is not a valid integer value"},
       {"CMD$", std::nullopt, "'$' is not a valid integer value"},
       {"CMD-", std::nullopt, "'-' is not a valid integer value"},
       {"cmd10010", std::nullopt, std::nullopt},  // lower case: not a command

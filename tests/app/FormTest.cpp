@@ -6,6 +6,7 @@
 #include <QSystemTrayIcon>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QWindow>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -24,7 +25,8 @@ namespace {
 class FormTest : public ::testing::Test {
  protected:
   void Create(bool debug) {
-    Form = std::make_unique<TFormDDEMain>(TServerSetup{Control, Fake.Services, Dde, debug, "1.0"});
+    Form = std::make_unique<TFormDDEMain>(
+        TServerSetup{Control, Fake.Services, Dde, debug, "1.0", [this] { return TrayPresent; }});
   }
 
   std::string MemoLastLine() const {
@@ -61,6 +63,7 @@ class FormTest : public ::testing::Test {
   TControlIntf Control{Fake.Clock};
   TDdeServer Dde{"VormelDDEServerTest"};
   std::unique_ptr<TFormDDEMain> Form;
+  bool TrayPresent = false;  // whether the desktop has a notification area
 };
 
 // The window shall have the command item with its designed text, the nine published items
@@ -97,6 +100,41 @@ TEST_F(FormTest, ButtonsRunPauseStop) {
   ASSERT_TRUE(ServeUntil([&] { return State() == "Paused"; }));
   Form->btnStopClick();
   ASSERT_TRUE(ServeUntil([&] { return State() == "Stopped"; }));
+}
+
+// Without a notification area the minimised window shall be shown in the task bar; once a
+// tray appears it moves there, and back to the task bar should the tray go away.
+TEST_F(FormTest, WindowFollowsTheTray) {
+  Create(false);
+  EXPECT_TRUE(Form->isVisible()) << "in the task bar";
+  EXPECT_TRUE(Form->isMinimized());
+  EXPECT_FALSE(Form->TrayIcon()->isVisible());
+
+  TrayPresent = true;
+  Form->TrayTimerTimer();
+  EXPECT_FALSE(Form->isVisible()) << "in the tray";
+  EXPECT_TRUE(Form->TrayIcon()->isVisible());
+
+  TrayPresent = false;
+  Form->TrayTimerTimer();
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_TRUE(Form->isMinimized());
+  EXPECT_FALSE(Form->TrayIcon()->isVisible());
+}
+
+// With a tray at the start the window goes there at once; shown from the tray menu it is
+// restored, and minimised again it returns to the tray.
+TEST_F(FormTest, StartsInTheTrayAndComesBack) {
+  TrayPresent = true;
+  Create(true);
+  EXPECT_FALSE(Form->isVisible());
+  EXPECT_TRUE(Form->TrayIcon()->isVisible());
+  Form->ItemShowServerWindowClick();
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_FALSE(Form->isMinimized());
+  EXPECT_TRUE(Form->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+  Form->setWindowState(Qt::WindowMinimized);
+  EXPECT_TRUE(ServeUntil([&] { return !Form->isVisible(); }));
 }
 
 // A poke shall be logged in the memo, clear the command item and queue its command; a number

@@ -76,7 +76,7 @@ class TItemTextsHost final : public TSimulatorHost {
   void Item(const char* name, const std::string& text) { FOut << name << '\n' << text << '\n'; }
 
   void WriteItems() {
-    const std::int32_t ms = FControl.CalcTimeMs;
+    const std::int64_t ms = FControl.CalcTimeMs;
     Item("VormelDdeServerCmdItem", FormatDateTime(kStepTimePattern, FControl.StepTime));
     Item("ItemBlockPO", BlockPOText(FSimulator->PoIntf(), ms));
     Item("ItemBlockSO", BlockSOText(FSimulator->SoIntf(), ms));

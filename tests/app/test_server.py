@@ -25,7 +25,11 @@ class ServerTestCase(unittest.TestCase):
     def setUp(self):
         self._dir = tempfile.TemporaryDirectory()
         self.dde_dir = self._dir.name
-        self.env = dict(os.environ, DDE_DIR=self.dde_dir, QT_QPA_PLATFORM="offscreen")
+        # The server runs in a folder of its own and logs there, never beside the program.
+        self._run = tempfile.TemporaryDirectory()
+        self.run_dir = self._run.name
+        self.env = dict(os.environ, DDE_DIR=self.dde_dir, QT_QPA_PLATFORM="offscreen",
+                        VORMEL_LOG_DIR=self.run_dir)
         self.socket = os.path.join(self.dde_dir, SERVICE + ".sock")
         self.processes = []
 
@@ -35,10 +39,11 @@ class ServerTestCase(unittest.TestCase):
                 process.kill()
             process.wait(TIMEOUT)
         self._dir.cleanup()
+        self._run.cleanup()
 
     def start(self, *args):
-        process = subprocess.Popen([SERVER, *args], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+        process = subprocess.Popen([SERVER, *args], env=self.env, cwd=self.run_dir,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(process)
         return process
 
@@ -83,6 +88,20 @@ class CloseTest(ServerTestCase):
                 self.assertFalse(os.path.exists(self.socket))
 
 
+class StartNoticeTest(ServerTestCase):
+    # Started without XDG_RUNTIME_DIR (as root under sudo), the server shall say only where its
+    # logs are: not Qt's warning about the runtime folder, which it never uses.
+    def test_no_runtime_dir_warning(self):
+        self.env.pop("XDG_RUNTIME_DIR", None)
+        server = subprocess.Popen([SERVER, "[]"], env=self.env, cwd=self.run_dir,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        self.processes.append(server)
+        self.wait_for_socket()
+        server.send_signal(signal.SIGTERM)
+        _, err = server.communicate(timeout=TIMEOUT)
+        self.assertEqual(err, f"VormelDDEServer: log files in {self.run_dir}\n")
+
+
 class RunTest(ServerTestCase):
     def latest(self, conv, wanted):
         """Waits for an update of every wanted item after which check(items) holds; returns
@@ -122,10 +141,26 @@ class RunTest(ServerTestCase):
             with self.assertRaises(vormel_dde.DdeError) as refused:
                 conv.poke(COMMAND_ITEM, "CMDzz")
             self.assertEqual(refused.exception.message, "'zz' is not a valid integer value")
+            with self.assertRaises(vormel_dde.DdeError) as refused:
+                conv.poke(COMMAND_ITEM, "CMD75549")  # its low 16 bits would close the server
+            self.assertEqual(refused.exception.message,
+                             "'75549' is not a command number (0 to 65535)")
+            with self.assertRaises(vormel_dde.DdeError) as refused:
+                conv.poke(COMMAND_ITEM, "CMD" + "1" * 1000000)
+            self.assertEqual(refused.exception.message,
+                             "a command text has at most 64 characters, not 1000003")
+            self.assertEqual(vormel_dde.lines(conv.request("ItemBlockControl"))[1], "Running")
 
             conv.poke(COMMAND_ITEM, "CMD10013")
             self.assertEqual(server.wait(TIMEOUT), 0)
         self.assertFalse(os.path.exists(self.socket))
+        # The refusals are in the error log of the server's own folder, the long one cut.
+        with open(os.path.join(self.run_dir, "VormelDDEServer.ERR"), encoding="utf-8") as file:
+            errors = file.read()
+        self.assertIn("'zz' is not a valid integer value", errors)
+        self.assertIn("'75549' is not a command number (0 to 65535)", errors)
+        self.assertIn("… (1000003 bytes)", errors)
+        self.assertLess(len(errors), 2000)
 
 
 class InstructorTopicTest(ServerTestCase):

@@ -153,7 +153,7 @@ TEST_F(CommandsTest, SoundsAndClose) {
 }
 
 // The control snapshot: state text, clocks, and the simulated time in whole milliseconds,
-// halves to even.
+// halves to even, never wrapping.
 TEST_F(CommandsTest, CopyOutControlSnapshot) {
   Simulator.CopyOut();
   EXPECT_EQ(Control.StateText, "Created");
@@ -163,12 +163,19 @@ TEST_F(CommandsTest, CopyOutControlSnapshot) {
 
   struct Case {
     Extended SimTime;
-    std::int32_t Ms;
+    std::int64_t Ms;
   };
   const Case cases[] = {
-      {1.2346L, 1235},    {2.4999L, 2500},
-      {3725.5L, 3725500}, {0.0625L, 62},  // exact half milliseconds go to the even neighbour
+      {1.2346L, 1235},
+      {2.4999L, 2500},
+      {3725.5L, 3725500},
+      {0.0625L, 62},  // exact half milliseconds go to the even neighbour
       {0.1875L, 188},
+      // Past 2^31 ms (24.9 days) the time goes on without wrapping, to a year and beyond.
+      {2147483.648L, 2147483648LL},
+      {2200000.25L, 2200000250LL},
+      {31536000.25L, 31536000250LL},
+      {3153600000.001L, 3153600000001LL},
   };
   for (const Case& c : cases) {
     Simulator.Plant().SimTime = c.SimTime;

@@ -187,12 +187,16 @@ class ServerTest(Installation):
         self.assertTrue(os.path.isfile(os.path.join(folder, "VormelDDEServer.ERR")))
         self.assertEqual(sorted(os.listdir(self.path("bin"))), sorted(self.installed_programs))
 
-    # A log folder that cannot be made shall not keep the server from running; it says so.
+    # A log folder that cannot be made shall not keep the server from running; it says so
+    # once, however many records are lost.
     def test_log_folder_not_writable(self):
         server, env = self.start_server("nolog", VORMEL_LOG_DIR="/proc/vormel/logs")
         self.run_seconds(env, 1)
         err = self.close(server, env)
-        self.assertIn("log files in /proc/vormel/logs (not writable: nothing is logged)\n", err)
+        self.assertIn("log files in /proc/vormel/logs\n", err)
+        trouble = ("VormelDDEServer: log file /proc/vormel/logs/VormelDDEServer.ERR cannot be "
+                   "written (no such file or directory): records are counted until it can\n")
+        self.assertEqual(err.count(trouble), 1, err)
 
     # Two servers with their own DDE directories and VORMEL_LOG_DIR shall run side by side,
     # each logging only its own run.

@@ -55,6 +55,12 @@ expect_refused("--script needs a value" --script)
 expect_refused("--seconds.*\"abc\"" --seconds abc)
 expect_refused("--seconds.*\"5x\"" --seconds 5x)
 expect_refused("--seconds.*\"-1\"" --seconds -1)
+# A run ends within one simulated year (31536000 s), so a mistyped exponent does not run for ages.
+expect_refused("--seconds 1e12 is past the end of a run: at most one simulated year \\(31536000 s\\)"
+  --seconds 1e12)
+expect_refused("--seconds 31536000.5 .*\\(31536000 s\\)" --seconds 31536000.5)
+expect_refused("--seconds 4294967296 .*\\(31536000 s\\)" --seconds 4294967296)
+expect_refused("--seconds.*\"1e999\"" --seconds 1e999)
 expect_refused("--every.*\"two\"" --every two)
 expect_refused("--every.*\"0\"" --every 0)
 expect_refused("cannot read the script .*missing\\.txt" --script "${WORK}/missing.txt")

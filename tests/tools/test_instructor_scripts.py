@@ -12,9 +12,11 @@ time.
 import csv
 import io
 import os
+import re
 import subprocess
 import tempfile
 import unittest
+import zlib
 
 SIM = os.environ["VORMEL_SIM"]
 SHIPPED = os.environ["VORMEL_SNAPSHOTS"]  # the shipped initial conditions
@@ -140,6 +142,33 @@ class InstructorScripts(unittest.TestCase):
         full = self.sim.rows("--from", os.path.join(SHIPPED, "full-power.snapshot"),
                              "--seconds", "121")
         self.assertEqual(full[1:], plain[2:])
+
+    def test_time_past_2_31_ms_goes_on(self):
+        # The full-power snapshot moved to 2147480 s, 3.6 s before 2^31 ms (24.9 days): the
+        # time goes on past it without wrapping, and a save there loads again.
+        with open(os.path.join(SHIPPED, "full-power.snapshot"), "rb") as file:
+            text = file.read().decode()
+        start = 2147480.0
+        body = "".join(line for line in text.splitlines(keepends=True)
+                       if not line.startswith("checksum = "))
+        body = re.sub(r"(?m)^sim-time = .*$", f"sim-time = {start:.3f}", body)
+        body = re.sub(r"(?m)^SimTime = .*$", f"SimTime = {start.hex()}", body)
+        path = os.path.join(self.tmp.name, "late.snapshot")
+        with open(path, "w") as file:
+            file.write(body + "checksum = %08x\n" % zlib.crc32(body.encode()))
+        rows = self.sim.rows("--from", path, "--seconds", "2147490",
+                             script="2147486 @save later\n")
+        times = [int(row[0]) for row in rows[1:]]
+        self.assertEqual(times, sorted(times), "the time only goes forward")
+        self.assertEqual(times[0], 2147481000)
+        self.assertGreaterEqual(times[-1], 2147490000)
+        self.assertLess(times[-1], 2147491000)
+        with open(self.sim.snapshot("later")) as file:
+            self.assertIn("sim-time = 2147486.", file.read())
+        again = self.sim.rows("--from", "later", "--seconds", "2147488")
+        later = [int(row[0]) for row in again[1:]]
+        self.assertEqual(len(later), 2, later)
+        self.assertTrue(2147486000 < later[0] < later[1] < 2147489000, later)
 
     def test_refused_commands_are_told(self):
         result = self.sim.run("--seconds", "20", script="10 @load nothing\n", check=False)

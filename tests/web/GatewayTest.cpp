@@ -324,9 +324,12 @@ class GatewayWithServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(Dir.isValid());
+    ASSERT_TRUE(LogDir.isValid());
     qputenv("DDE_DIR", Dir.path().toUtf8());
+    qputenv("VORMEL_LOG_DIR", LogDir.path().toUtf8());  // never beside the program
     Gateway.setProgram(QStringLiteral(VORMEL_WEB_PATH));
     Gateway.setArguments({"--listen", "127.0.0.1:0", "--server", VORMEL_SERVER_PATH});
+    Gateway.setWorkingDirectory(LogDir.path());
     Gateway.start();
     QByteArray output;
     ASSERT_TRUE(Eventually([&] {
@@ -366,6 +369,7 @@ class GatewayWithServerTest : public ::testing::Test {
   }
 
   QTemporaryDir Dir;
+  QTemporaryDir LogDir;  // the server's log files and working folder
   QProcess Gateway;
   QString Origin;
   std::unique_ptr<TBrowser> Browser;

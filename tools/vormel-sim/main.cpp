@@ -18,6 +18,7 @@
 #include "support/Announcements.h"
 #include "support/FileLocations.h"
 #include "support/LogFiles.h"
+#include "support/TextUtils.h"
 #include "support/Version.h"
 #include "support/WavePlayer.h"
 #include "tools/vormel-sim/ScenarioRunner.h"
@@ -39,7 +40,8 @@ constexpr const char* kUsage =
     "second and the operator messages. Two runs of the same script give identical files.\n"
     "\n"
     "Options:\n"
-    "  --seconds N        stop after the first simulated second at or after N s (default 60)\n"
+    "  --seconds N        stop after the first simulated second at or after N s (default 60;\n"
+    "                     at most 31536000, one simulated year)\n"
     "  --script FILE      timed commands: \"<seconds> <command-number>\" or\n"
     "                     \"<seconds> @<instructor command>\" per line\n"
     "  --csv FILE|-       the trajectory, one row per simulated second (default: standard\n"
@@ -92,6 +94,10 @@ struct TArguments {
   double BacktrackEvery = 60;
 };
 
+// A run ends within one simulated year (about an hour and a half of computing); a mistyped
+// exponent (1e12) would otherwise run for ages.
+constexpr double kMaxRunSeconds = 365.0 * 24 * 3600;
+
 class EUsage : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -102,7 +108,7 @@ double ParseSeconds(const std::string& text) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0) {
-    throw EUsage("--seconds needs a number >= 0, got \"" + text + "\"");
+    throw EUsage("--seconds needs a number >= 0, got \"" + LoggedText(text) + "\"");
   }
   return value;
 }
@@ -112,7 +118,7 @@ int ParseEvery(const std::string& text) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || value < 1) {
-    throw EUsage("--every needs a whole number >= 1, got \"" + text + "\"");
+    throw EUsage("--every needs a whole number >= 1, got \"" + LoggedText(text) + "\"");
   }
   return value;
 }
@@ -129,7 +135,8 @@ TArguments ParseArguments(int argc, char** argv) {
       std::fputs(VersionBanner("vormel-sim").c_str(), stdout);
       std::exit(0);
     }
-    if (option.rfind("--", 0) != 0) throw EUsage("unexpected argument \"" + option + "\"");
+    if (option.rfind("--", 0) != 0)
+      throw EUsage("unexpected argument \"" + LoggedText(option) + "\"");
     if (option == "--schema") {
       if (argc != 2) throw EUsage("--schema takes no other option");
       args.Schema = true;
@@ -138,12 +145,17 @@ TArguments ParseArguments(int argc, char** argv) {
     if (option != "--seconds" && option != "--script" && option != "--csv" &&
         option != "--messages" && option != "--every" && option != "--from" &&
         option != "--backtrack-every") {
-      throw EUsage("unknown option " + option);
+      throw EUsage("unknown option " + LoggedText(option));
     }
     if (i + 1 >= argc) throw EUsage(option + " needs a value");
     const std::string value = argv[++i];
     if (option == "--seconds") {
       args.Seconds = ParseSeconds(value);
+      if (args.Seconds > kMaxRunSeconds) {
+        throw EUsage("--seconds " + value +
+                     " is past the end of a run: at most one simulated year (" +
+                     std::to_string(static_cast<long>(kMaxRunSeconds)) + " s)");
+      }
     } else if (option == "--script") {
       args.Script = value;
     } else if (option == "--csv") {
@@ -170,7 +182,7 @@ std::shared_ptr<const TSnapshotData> ReadFrom(const std::string& from) {
   try {
     return std::make_shared<const TSnapshotData>(ParseSnapshot(ReadSnapshotFile(path)));
   } catch (const ESnapshotError& e) {
-    throw EUsage("cannot start from " + from + ": " + e.what());
+    throw EUsage("cannot start from " + LoggedText(from) + ": " + LoggedText(e.what()));
   }
 }
 

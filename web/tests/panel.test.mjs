@@ -19,7 +19,11 @@ export const chromiumArgs = ['--headless', '--no-sandbox', '--disable-gpu', '--d
 // Starts vormel-web (which starts the server) and resolves to its operator URL.
 export function startGateway(ddeDir, args = []) {
   const gateway = spawn(gatewayPath, ['--listen', '127.0.0.1:0', '--server', serverPath, ...args], {
-    env: { ...process.env, DDE_DIR: ddeDir, QT_QPA_PLATFORM: 'offscreen' },
+    // The server logs in the test's own folder, never beside the program.
+    env: {
+      ...process.env, DDE_DIR: ddeDir, QT_QPA_PLATFORM: 'offscreen', VORMEL_LOG_DIR: join(ddeDir, 'logs'),
+    },
+    cwd: ddeDir,
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const url = new Promise((resolve, reject) => {
