@@ -74,7 +74,7 @@ TDdeTopic* TDdeServer::FindTopic(const QString& name) const {
 
 void TDdeServer::Accept() {
   while (QLocalSocket* socket = FListener->nextPendingConnection()) {
-    auto* connection = new TDdeConnection(*this, socket, ++FAccepted);
+    auto* connection = new TDdeConnection(*this, socket, ++FAccepted, FConnectTimeoutMs);
     if (ConnectionCount() >= kDdeMaxConnections) {
       connection->Fail(DdeError::TooManyConnections,
                        QStringLiteral("the service serves at most %1 connections at once")
@@ -83,6 +83,13 @@ void TDdeServer::Accept() {
     }
     FConnections.push_back(connection);
   }
+}
+
+qint64 TDdeServer::UnsentBytes() const {
+  qint64 bytes = 0;
+  for (const TDdeConnection* connection : FConnections)
+    bytes += connection->UnsentBytes();
+  return bytes;
 }
 
 void TDdeServer::Forget(TDdeConnection* connection) {
