@@ -15,6 +15,9 @@ namespace {
 // How long a closing connection may take to hand its last message to the client.
 constexpr int kCloseGraceMs = 5000;
 
+// How long a connection to be refused may take to send its first line.
+constexpr int kRefusalWaitMs = 1000;
+
 // What the socket may hold unwritten before lines wait in the outbox instead, where a newer
 // update of an item replaces the older one.
 constexpr qint64 kSocketBacklogBytes = 32 * 1024;
@@ -103,6 +106,13 @@ void TDdeConnection::Fail(const char* error, const QString& message, const QJson
   Close(true);
 }
 
+void TDdeConnection::Refuse(const char* error, const QString& message) {
+  FRefusal = TRefusal{error, message};
+  QTimer::singleShot(kRefusalWaitMs, this, [this] {
+    if (!FClosed) Fail(FRefusal->Error, FRefusal->Message);
+  });
+}
+
 void TDdeConnection::ReadLines() {
   // A handler that runs a nested event loop (a message box) brings readyRead back while the
   // outer call still works on FInput; the outer loop picks up what arrived meanwhile.
@@ -133,7 +143,9 @@ void TDdeConnection::ReadLines() {
 void TDdeConnection::Handle(const QByteArray& line) {
   const TDdeParsed parsed = ParseDdeRequest(line);
   const TDdeRequest& request = parsed.Request;
-  if (!parsed.Valid) {
+  if (FRefusal) {
+    Fail(FRefusal->Error, FRefusal->Message, request.Id);
+  } else if (!parsed.Valid) {
     Reply(DdeErrorMessage("error", QLatin1String(DdeError::BadRequest), parsed.Problem),
           request.Id);
   } else if (request.Op == TDdeOp::Connect) {

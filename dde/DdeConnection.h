@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "dde/DdeOutbox.h"
@@ -43,10 +44,20 @@ class TDdeConnection final : public QObject {
   void Fail(const char* error, const QString& message,
             const QJsonValue& id = QJsonValue::Undefined);
 
+  // Turns the client away with the error: in answer to its first line (with that line's id),
+  // or after a moment if none comes. Sent before the client has written, the refusal could
+  // reach it while it still writes and be lost to it.
+  void Refuse(const char* error, const QString& message);
+
   // Bytes written for the client that it has not taken yet.
   qint64 UnsentBytes() const;
 
  private:
+  struct TRefusal {
+    const char* Error;
+    QString Message;
+  };
+
   struct TLink {
     TDdeItem* Item;
     std::unique_ptr<QTimer> Interval;  // runs while an update waits for it; none without
@@ -77,6 +88,7 @@ class TDdeConnection final : public QObject {
   std::vector<TLink> FLinks;
   TDdeOutbox FOutbox;
   QByteArray FInput;
+  std::optional<TRefusal> FRefusal;
   bool FReading = false;
   bool FClosed = false;
   bool FFlushing = false;  // closed, with its last messages still to write

@@ -76,7 +76,7 @@ void TDdeServer::Accept() {
   while (QLocalSocket* socket = FListener->nextPendingConnection()) {
     auto* connection = new TDdeConnection(*this, socket, ++FAccepted, FConnectTimeoutMs);
     if (ConnectionCount() >= kDdeMaxConnections) {
-      connection->Fail(DdeError::TooManyConnections,
+      connection->Refuse(DdeError::TooManyConnections,
                        QStringLiteral("the service serves at most %1 connections at once")
                            .arg(kDdeMaxConnections));
       continue;

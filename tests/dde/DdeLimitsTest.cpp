@@ -65,8 +65,9 @@ TEST_F(DdeLimitsTest, LinesLongerThanOneMebibyteCloseTheConnection) {
   }
 }
 
-// The server shall hold at most 64 connections: the next one is told so and closed, and a
-// place that frees up can be taken again.
+// The server shall hold at most 64 connections: the next one is told so in answer to its
+// connect, or after a moment when it sends nothing, and closed; a place that frees up can be
+// taken again.
 TEST_F(DdeLimitsTest, SixtyFifthConnectionIsRefused) {
   std::vector<std::unique_ptr<TDdeClient>> clients;
   for (int i = 0; i < kDdeMaxConnections; ++i) {
@@ -79,6 +80,12 @@ TEST_F(DdeLimitsTest, SixtyFifthConnectionIsRefused) {
   EXPECT_FALSE(reply.Text().isEmpty());
   EXPECT_FALSE(refused.ReadMessage(kReplyMs).has_value());
   EXPECT_FALSE(refused.IsConnected());
+  TDdeClient silent(kReplyMs);
+  ASSERT_TRUE(silent.ConnectSocket(kService));
+  const auto told = silent.ReadMessage(kReplyMs);
+  ASSERT_TRUE(told.has_value());
+  EXPECT_EQ(told->value("error").toString(), "too-many-connections");
+  EXPECT_FALSE(silent.ReadMessage(kReplyMs).has_value());
   EXPECT_EQ(Connections(), kDdeMaxConnections);
 
   clients.pop_back();
