@@ -182,6 +182,8 @@ void TFormDDEMain::CreateDdeItems() {
       [this](TDdeItem& item) { return VormelDdeServerCmdItemPokeData(item); });
   for (const char* name : kPublishedItems)
     FItems[name] = &VormelDdeServerConv->AddItem(name);
+  // Each text is one operator message: a slow client gets every one, never only the latest.
+  FItems["SrvMsg"]->SetEventItem(true);
   FInstructorTopic =
       std::make_unique<TInstructorTopic>(FDde, FSimulator->Instructor(), FServices.Log);
 }

@@ -40,7 +40,7 @@ void TDdeItem::Notify() {
   const QByteArray update = EncodeDdeUpdate(FName, FLines);
   const std::vector<TDdeConnection*> links = FLinks;
   for (TDdeConnection* link : links)
-    link->Send(update);
+    link->Publish(*this, update);
 }
 
 void TDdeItem::AddLink(TDdeConnection* connection) {

@@ -1,6 +1,8 @@
 // A named item of a DDE topic: a list of text lines that clients request, poke and hold advise
 // links on. Setting its text pushes the new data to every advise link at once; a poke replaces
-// the lines and then runs the poke handler the owner installed.
+// the lines and then runs the poke handler the owner installed. The updates of an ordinary
+// item that a slow client has not taken yet are coalesced to the latest; those of an event
+// item (each text an event, such as a message) are all delivered, in order.
 #pragma once
 
 #include <QString>
@@ -37,6 +39,9 @@ class TDdeItem {
 
   void SetPokeHandler(TPokeHandler handler) { FPokeHandler = std::move(handler); }
 
+  void SetEventItem(bool event) { FEventItem = event; }
+  bool IsEventItem() const { return FEventItem; }
+
   std::size_t AdviseLinkCount() const { return FLinks.size(); }
 
  private:
@@ -52,6 +57,7 @@ class TDdeItem {
   const QString FWireName;
   std::vector<std::string> FLines;
   TPokeHandler FPokeHandler;
+  bool FEventItem = false;
   std::vector<TDdeConnection*> FLinks;
 };
 

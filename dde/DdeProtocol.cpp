@@ -36,6 +36,20 @@ std::optional<QString> TakeString(const QJsonObject& object, const char* name, Q
   return std::nullopt;
 }
 
+// Reads the optional interval of an advise into target; the reason when it is no whole number
+// of milliseconds in range.
+std::optional<QString> TakeInterval(const QJsonObject& object, int& target) {
+  const QJsonValue value = object.value(QLatin1String("interval_ms"));
+  if (value.isUndefined()) return std::nullopt;
+  const double ms = value.toDouble(-1);
+  if (!value.isDouble() || ms < 0 || ms > kDdeMaxIntervalMs || ms != static_cast<int>(ms)) {
+    return QStringLiteral("the field \"interval_ms\" must be a whole number from 0 to %1")
+        .arg(kDdeMaxIntervalMs);
+  }
+  target = static_cast<int>(ms);
+  return std::nullopt;
+}
+
 TDdeParsed Invalid(TDdeRequest request, QString problem) {
   return {false, std::move(request), std::move(problem)};
 }
@@ -62,6 +76,9 @@ TDdeParsed ParseDdeRequest(const QByteArray& line) {
     return Invalid(request, *problem);
   if (request.Op == TDdeOp::Poke) {
     if (auto problem = TakeString(object, "data", request.Data)) return Invalid(request, *problem);
+  }
+  if (request.Op == TDdeOp::Advise) {
+    if (auto problem = TakeInterval(object, request.IntervalMs)) return Invalid(request, *problem);
   }
   if (shape->TakesFormat && object.contains(QLatin1String("format"))) {
     if (auto problem = TakeString(object, "format", request.Format))

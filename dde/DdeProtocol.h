@@ -17,6 +17,8 @@ namespace vormel {
 inline constexpr qsizetype kDdeMaxLineBytes = 1 << 20;          // longest message line accepted
 inline constexpr int kDdeMaxConnections = 64;                   // conversations served at once
 inline constexpr qint64 kDdeMaxUnsentBytes = qint64{16} << 20;  // output a client may let pile up
+inline constexpr int kDdeConnectTimeoutMs = 10000;  // until a new connection must send connect
+inline constexpr int kDdeMaxIntervalMs = 3600000;   // longest interval_ms of an advise
 
 // The only data format processed: the clipboard text format.
 inline constexpr char kDdeTextFormat[] = "text";
@@ -29,6 +31,7 @@ inline constexpr char NoSuchItem[] = "no-such-item";
 inline constexpr char FormatNotSupported[] = "format-not-supported";
 inline constexpr char LineTooLong[] = "line-too-long";
 inline constexpr char TooManyConnections[] = "too-many-connections";
+inline constexpr char ConnectTimeout[] = "connect-timeout";
 // The item's poke handler turned the poked text down.
 inline constexpr char Refused[] = "refused";
 }  // namespace DdeError
@@ -44,6 +47,7 @@ struct TDdeRequest {
   QString Data;                           // poke
   QString Command;                        // execute
   QString Format = kDdeTextFormat;        // request, poke, advise
+  int IntervalMs = 0;                     // advise: at most one update per this many ms; 0 no limit
 };
 
 // A line parsed as a request, or why it is not one (with the id, when the line carried one).

@@ -74,15 +74,22 @@ TDdeTopic* TDdeServer::FindTopic(const QString& name) const {
 
 void TDdeServer::Accept() {
   while (QLocalSocket* socket = FListener->nextPendingConnection()) {
-    auto* connection = new TDdeConnection(*this, socket, ++FAccepted);
+    auto* connection = new TDdeConnection(*this, socket, ++FAccepted, FConnectTimeoutMs);
     if (ConnectionCount() >= kDdeMaxConnections) {
-      connection->Fail(DdeError::TooManyConnections,
+      connection->Refuse(DdeError::TooManyConnections,
                        QStringLiteral("the service serves at most %1 connections at once")
                            .arg(kDdeMaxConnections));
       continue;
     }
     FConnections.push_back(connection);
   }
+}
+
+qint64 TDdeServer::UnsentBytes() const {
+  qint64 bytes = 0;
+  for (const TDdeConnection* connection : FConnections)
+    bytes += connection->UnsentBytes();
+  return bytes;
 }
 
 void TDdeServer::Forget(TDdeConnection* connection) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dde/DdeProtocol.h"
 #include "dde/DdeTopic.h"
 
 class QLocalServer;
@@ -45,6 +46,13 @@ class TDdeServer final : public QObject {
 
   int ConnectionCount() const { return static_cast<int>(FConnections.size()); }
 
+  // Bytes written for the connected clients that they have not taken yet, all together.
+  qint64 UnsentBytes() const;
+
+  // How long a new connection has to open a conversation before it is closed (for connections
+  // accepted from now on).
+  void SetConnectTimeout(int ms) { FConnectTimeoutMs = ms; }
+
  private:
   friend class TDdeConnection;
 
@@ -58,6 +66,7 @@ class TDdeServer final : public QObject {
   QLocalServer* const FListener;
   std::vector<TDdeConnection*> FConnections;
   int FAccepted = 0;
+  int FConnectTimeoutMs = kDdeConnectTimeoutMs;
   TErrorLog FErrorLog;
 };
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dde/DdeProtocol.h"
@@ -74,6 +76,18 @@ TEST_F(DdeConversationTest, AnswersEveryFaultyLineWithAReadableError) {
       {"data not a string", true, Line(R"({"op":"poke","item":"SrvMsg","data":5,"id":1})"), "error",
        "bad-request", true, true},
       {"no command", true, Line(R"({"op":"execute","id":1})"), "error", "bad-request", true, true},
+      {"interval not a number", true,
+       Line(R"({"op":"advise","item":"SrvMsg","interval_ms":"100","id":1})"), "error",
+       "bad-request", true, true},
+      {"negative interval", true,
+       Line(R"({"op":"advise","item":"SrvMsg","interval_ms":-1,"id":1})"), "error", "bad-request",
+       true, true},
+      {"interval in fractions", true,
+       Line(R"({"op":"advise","item":"SrvMsg","interval_ms":2.5,"id":1})"), "error", "bad-request",
+       true, true},
+      {"interval over an hour", true,
+       Line(R"({"op":"advise","item":"SrvMsg","interval_ms":3600001,"id":1})"), "error",
+       "bad-request", true, true},
       {"format not a string", true, Line(R"({"op":"request","item":"SrvMsg","format":1,"id":1})"),
        "error", "bad-request", true, true},
       {"topic not a string", false, Line(R"({"op":"connect","topic":null,"id":1})"), "error",
@@ -253,6 +267,54 @@ TEST_F(DdeConversationTest, AdviseBringsEveryTextUntilUnadvised) {
 
 // A poke shall notify the item's advise links with the poked text before the poke handler
 // runs, so an advised client sees the poked text, then what the handler set, then the ack.
+// An advise with an interval shall bring at most one update per interval for the link, the
+// latest text, sent when the interval ends; an event item's updates all come at once, in
+// order; advising again without an interval brings every update again.
+TEST_F(DdeConversationTest, AdviseWithAnIntervalBringsTheLatestTextPerInterval) {
+  constexpr int kIntervalMs = 150;
+  TDdeClient client(kReplyMs);
+  Open(client);
+  for (const char* item : {"ItemBlockSO", "SrvMsg"}) {
+    ASSERT_TRUE(
+        client.Call({{"op", "advise"}, {"item", item}, {"interval_ms", kIntervalMs}}).Ok());
+  }
+  const auto batch = [](int first, int last) {
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (int i = first; i <= last; ++i) {
+      texts.emplace_back("ItemBlockSO", "SO " + std::to_string(i));
+      if (i % 10 == 0) texts.emplace_back("SrvMsg", "message " + std::to_string(i));
+    }
+    return texts;
+  };
+  const auto updates = [&](int count) {
+    std::vector<std::pair<QString, QString>> received;
+    while (static_cast<int>(received.size()) < count) {
+      const auto update = client.NextUpdate(kReplyMs);
+      if (!update) break;
+      received.emplace_back(update->Item, update->Data);
+    }
+    return received;
+  };
+  using TUpdates = std::vector<std::pair<QString, QString>>;
+
+  QElapsedTimer clock;
+  clock.start();
+  SetTexts(batch(1, 30));
+  EXPECT_EQ(updates(4), (TUpdates{{"SrvMsg", "message 10\r\n"},
+                                  {"SrvMsg", "message 20\r\n"},
+                                  {"SrvMsg", "message 30\r\n"},
+                                  {"ItemBlockSO", "SO 30\r\n"}}));
+  const qint64 firstAt = clock.elapsed();
+  EXPECT_GE(firstAt, kIntervalMs - 5) << "the update did not wait for the interval's end";
+  SetTexts(batch(31, 35));
+  EXPECT_EQ(updates(1), (TUpdates{{"ItemBlockSO", "SO 35\r\n"}}));
+  EXPECT_GE(clock.elapsed() - firstAt, kIntervalMs - 5) << "two updates within one interval";
+
+  ASSERT_TRUE(client.Advise("ItemBlockSO").Ok());
+  SetTexts(batch(36, 37));
+  EXPECT_EQ(updates(2), (TUpdates{{"ItemBlockSO", "SO 36\r\n"}, {"ItemBlockSO", "SO 37\r\n"}}));
+}
+
 TEST_F(DdeConversationTest, PokeNotifiesBeforeTheHandlerAndIsAnsweredLast) {
   TDdeClient poker(kReplyMs);
   TDdeClient watcher(kReplyMs);

@@ -37,6 +37,7 @@ void DdeFixture::StartServer() {
         });
     for (const std::string& name : kPublishedItems)
       FTopic->AddItem(name);
+    FTopic->FindItem("SrvMsg")->SetEventItem(true);
     FTopic->SetExecuteHandler([this](const std::string& command) { FExecutes.push_back(command); });
     Server->AddTopic(kSpareTopic.toStdString()).AddItem("Only", "spare");
     Server->SetErrorLog([this](const std::string& line) { FErrorLog.push_back(line); });
@@ -67,6 +68,13 @@ void DdeFixture::SetText(const std::string& item, const std::string& text) {
   Thread.Run([&] { Item(item).SetText(text); });
 }
 
+void DdeFixture::SetTexts(const std::vector<std::pair<std::string, std::string>>& texts) {
+  Thread.Run([&] {
+    for (const auto& [item, text] : texts)
+      Item(item).SetText(text);
+  });
+}
+
 std::vector<std::string> DdeFixture::Lines(const std::string& item) {
   std::vector<std::string> lines;
   Thread.Run([&] { lines = Item(item).Lines(); });
@@ -83,6 +91,16 @@ int DdeFixture::Connections() {
   int connections = 0;
   Thread.Run([&] { connections = Server->ConnectionCount(); });
   return connections;
+}
+
+qint64 DdeFixture::UnsentBytes() {
+  qint64 bytes = 0;
+  Thread.Run([&] { bytes = Server->UnsentBytes(); });
+  return bytes;
+}
+
+void DdeFixture::SetConnectTimeout(int ms) {
+  Thread.Run([&] { Server->SetConnectTimeout(ms); });
 }
 
 bool DdeFixture::Eventually(const std::function<bool()>& condition) {

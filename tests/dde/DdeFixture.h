@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dde/DdeClient.h"
@@ -37,9 +38,13 @@ class DdeFixture : public ::testing::Test {
   void Open(TDdeClient& client, const QString& topic = kTopic);
 
   void SetText(const std::string& item, const std::string& text);
+  // Sets the texts one after the other in one go of the server thread, as a publication does.
+  void SetTexts(const std::vector<std::pair<std::string, std::string>>& texts);
   std::vector<std::string> Lines(const std::string& item);
   std::size_t AdviseLinks(const std::string& item);
   int Connections();
+  qint64 UnsentBytes();
+  void SetConnectTimeout(int ms);
 
   // Waits (in steps, for a few seconds at most) until the server thread sees condition hold.
   bool Eventually(const std::function<bool()>& condition);

@@ -40,6 +40,7 @@ class TTestService {
         .SetPokeHandler([this](TDdeItem& item) { return TakeCommand(item); });
     for (const std::string& name : kPublishedItems)
       FTopic->AddItem(name);
+    FTopic->FindItem("SrvMsg")->SetEventItem(true);
     QObject::connect(&FTimer, &QTimer::timeout, [this] { Publish(); });
     FTimer.setInterval(kPublicationMs);
   }

@@ -106,11 +106,11 @@ class ConversationTest(ServerTestCase):
             self.assertEqual(unknown.exception.error, "no-such-item")
             conversation.execute("[Run]")
 
-    # An advised item shall yield the poked text, then what the server's handler set, in order;
-    # after unadvise nothing more shall come for it.
+    # An item advised for every update shall yield the poked text, then what the server's
+    # handler set, in order; after unadvise nothing more shall come for it.
     def test_advise_yields_updates_in_order_until_unadvised(self):
         with self.connect() as conversation:
-            conversation.advise(vormel_dde.COMMAND_ITEM)
+            conversation.advise(vormel_dde.COMMAND_ITEM, interval_ms=0)
             conversation.poke(vormel_dde.COMMAND_ITEM, "CMD10014")
             updates = conversation.updates(timeout=TIMEOUT)
             self.assertEqual(next(updates), (vormel_dde.COMMAND_ITEM, "CMD10014\r\n"))
@@ -120,11 +120,31 @@ class ConversationTest(ServerTestCase):
             # The ack of the poke comes after its updates, so none can be on the way.
             self.assertEqual(list(conversation.updates(timeout=0)), [])
 
+    # By default an advise shall bring at most one update per interval, the latest text: the
+    # poked text and the handler's answer, set at once, come as the answer alone. An event
+    # item's updates shall all come, in order.
+    def test_advise_by_default_brings_the_latest_text_per_interval(self):
+        with self.connect() as conversation:
+            conversation.advise(vormel_dde.COMMAND_ITEM)
+            conversation.advise("SrvMsg")
+            conversation.poke(vormel_dde.COMMAND_ITEM, "CMD10014")
+            conversation.poke("SrvMsg", "first")
+            conversation.poke("SrvMsg", "second")
+            received = []
+            # Uncoalesced, the poked text would come first and end the loop.
+            for update in conversation.updates(timeout=TIMEOUT):
+                received.append(update)
+                if update.item == vormel_dde.COMMAND_ITEM:
+                    break
+        self.assertEqual(received, [("SrvMsg", "first\r\n"), ("SrvMsg", "second\r\n"),
+                                    (vormel_dde.COMMAND_ITEM, "\r\n")])
+
     # Updates of an item advised with a callback shall go to the callback when dispatched.
     def test_advise_with_a_callback(self):
         seen = []
         with self.connect() as conversation:
-            conversation.advise("CalcTimeMs", lambda item, data: seen.append((item, data)))
+            conversation.advise("CalcTimeMs", lambda item, data: seen.append((item, data)),
+                                interval_ms=0)
             conversation.poke(vormel_dde.COMMAND_ITEM, "CMD10010")
             for _ in range(50):
                 if len(seen) >= 2:

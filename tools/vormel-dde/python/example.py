@@ -33,8 +33,9 @@ def main():
         # Server messages come by callback; the control block and the simulated clock by the
         # iterator. A publication writes the control block first, then the clock.
         conversation.advise("SrvMsg", print_server_message)
-        conversation.advise("ItemBlockControl")
-        conversation.advise("CalculateTime")
+        # Every publication is printed, so these links ask for every update.
+        conversation.advise("ItemBlockControl", interval_ms=0)
+        conversation.advise("CalculateTime", interval_ms=0)
         conversation.poke(vormel_dde.COMMAND_ITEM, "CMD10010")
 
         control = []
