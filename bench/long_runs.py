@@ -6,7 +6,7 @@ log, no value NaN or infinite and every message from the message table (the soak
 Prints per run the wall time, simulated seconds per second of wall time and CPU time, and the
 peak resident memory of vormel-sim.
 
-  VORMEL_SIM=build/bin/vormel-sim python3 bench/long_runs.py [--hours H]
+  scripts/long-runs [--hours H]   (or VORMEL_SIM=build/bin/vormel-sim python3 bench/long_runs.py)
 """
 
 import argparse
