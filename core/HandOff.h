@@ -2,8 +2,9 @@
 // queued calls order the poster's writes before the receiver's reads by a lock inside Qt;
 // Debian's Qt is built without instrumentation, so ThreadSanitizer sees no ordering at all
 // and takes every such hand-off for a data race. The poster calls HandingOver(key) just
-// before posting, the posted call TakingOver(key) first; key names the hand-off (the object
-// posted to). Without ThreadSanitizer both are nothing.
+// before posting, the posted call TakingOver(key) first, before it reads its closure (which
+// the poster wrote): key names the hand-off, so it is a variable of static storage that the
+// call can reach without a capture. Without ThreadSanitizer both are nothing.
 #pragma once
 
 #if defined(__SANITIZE_THREAD__)

@@ -5,10 +5,15 @@
 #include <cstdlib>
 #include <future>
 
+#include "core/HandOff.h"
+
 namespace vormel {
 namespace {
 
 constexpr auto kAnswerTimeout = std::chrono::seconds(10);
+// Names the hand-off of Run's calls to the server thread for ThreadSanitizer: a name the
+// posted call can reach without reading its closure, which the posting thread wrote.
+constexpr char kRunHandOff = 0;
 
 }  // namespace
 
@@ -29,9 +34,11 @@ TServerThread::~TServerThread() {
 void TServerThread::Run(const std::function<void()>& fn) {
   std::promise<void> done;
   std::future<void> finished = done.get_future();
+  HandingOver(&kRunHandOff);
   QMetaObject::invokeMethod(
       FContext.get(),
       [&] {
+        TakingOver(&kRunHandOff);  // before the closure is read
         fn();
         done.set_value();
       },
