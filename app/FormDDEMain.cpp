@@ -16,6 +16,7 @@
 #include "app/CommandIntake.h"
 #include "app/InstructorTopic.h"
 #include "core/DateTime.h"
+#include "core/HandOff.h"
 #include "dde/DdeItem.h"
 #include "dde/DdeServer.h"
 #include "dde/DdeTopic.h"
@@ -77,8 +78,8 @@ TFormDDEMain::TFormDDEMain(const TServerSetup& setup)
       FDebug(setup.Debug),
       FVersionText(setup.VersionText),
       FDispatcher([this] {
-        QMetaObject::invokeMethod(
-            this, [this] { FDispatcher.RunPending(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, HandOff([this] { FDispatcher.RunPending(); }),
+                                  Qt::QueuedConnection);
       }) {
   CreateComponents();
   FormCreate();

@@ -11,9 +11,6 @@ namespace vormel {
 namespace {
 
 constexpr auto kAnswerTimeout = std::chrono::seconds(10);
-// Names the hand-off of Run's calls to the server thread for ThreadSanitizer: a name the
-// posted call can reach without reading its closure, which the posting thread wrote.
-constexpr char kRunHandOff = 0;
 
 }  // namespace
 
@@ -34,15 +31,11 @@ TServerThread::~TServerThread() {
 void TServerThread::Run(const std::function<void()>& fn) {
   std::promise<void> done;
   std::future<void> finished = done.get_future();
-  HandingOver(&kRunHandOff);
-  QMetaObject::invokeMethod(
-      FContext.get(),
-      [&] {
-        TakingOver(&kRunHandOff);  // before the closure is read
-        fn();
-        done.set_value();
-      },
-      Qt::QueuedConnection);
+  QMetaObject::invokeMethod(FContext.get(), HandOff([&] {
+                              fn();
+                              done.set_value();
+                            }),
+                            Qt::QueuedConnection);
   if (finished.wait_for(kAnswerTimeout) != std::future_status::ready) {
     std::fputs("the DDE server thread did not answer\n", stderr);
     std::abort();
