@@ -17,6 +17,7 @@
 #include "app/CommandIntake.h"
 #include "app/InstructorTopic.h"
 #include "core/DateTime.h"
+#include "core/HandOff.h"
 #include "dde/DdeItem.h"
 #include "dde/DdeServer.h"
 #include "dde/DdeTopic.h"
@@ -91,8 +92,8 @@ TFormDDEMain::TFormDDEMain(const TServerSetup& setup)
       FTrayAvailable(setup.TrayAvailable ? setup.TrayAvailable
                                          : [] { return QSystemTrayIcon::isSystemTrayAvailable(); }),
       FDispatcher([this] {
-        QMetaObject::invokeMethod(
-            this, [this] { FDispatcher.RunPending(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, HandOff([this] { FDispatcher.RunPending(); }),
+                                  Qt::QueuedConnection);
       }) {
   CreateComponents();
   FormCreate();

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <future>
 
+#include "core/HandOff.h"
+
 namespace vormel {
 namespace {
 
@@ -29,13 +31,11 @@ TServerThread::~TServerThread() {
 void TServerThread::Run(const std::function<void()>& fn) {
   std::promise<void> done;
   std::future<void> finished = done.get_future();
-  QMetaObject::invokeMethod(
-      FContext.get(),
-      [&] {
-        fn();
-        done.set_value();
-      },
-      Qt::QueuedConnection);
+  QMetaObject::invokeMethod(FContext.get(), HandOff([&] {
+                              fn();
+                              done.set_value();
+                            }),
+                            Qt::QueuedConnection);
   if (finished.wait_for(kAnswerTimeout) != std::future_status::ready) {
     std::fputs("the DDE server thread did not answer\n", stderr);
     std::abort();

@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static TMonitorView view(QStringLiteral("Vormel"));  // keeps what earlier inputs left
   const QStringList& items = TMonitorView::Items();
   const QString& item = items[data[0] % items.size()];
-  const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1),
-                                         static_cast<qsizetype>(size - 1));
+  const QString text =
+      QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
   view.Apply(item, text);
   if (view.Screen().isEmpty()) __builtin_trap();
   view.TakeLine();

@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const TPanelSchema& schema = BuildSchema();
   const QString& item = schema.Items()[data[0] % schema.Items().size()];
-  const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1),
-                                         static_cast<qsizetype>(size - 1));
+  const QString text =
+      QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
   QJsonObject values;
   schema.ReadItem(item, text, values);
   if (schema.IsMessageItem(item)) ReadServerMessage(text);

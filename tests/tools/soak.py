@@ -16,7 +16,7 @@ A failing seed is printed with the command that replays it.
 
   soak.py [--seeds N] [--first S] [--seconds T] [--jobs J] [--keep DIR]
 
-VORMEL_SIM and ITEM_TEXTS name the programs.
+VORMEL_SIM and ITEM_TEXTS name the programs (else they are looked up on the PATH).
 """
 
 import argparse
@@ -33,8 +33,8 @@ import subprocess
 import sys
 import tempfile
 
-SIM = os.environ["VORMEL_SIM"]
-ITEM_TEXTS = os.environ["ITEM_TEXTS"]
+SIM = os.environ.get("VORMEL_SIM", "vormel-sim")
+ITEM_TEXTS = os.environ.get("ITEM_TEXTS", "vormel-item-texts")
 
 PAUSE, STOP, BUTTON_D = 10011, 10012, 1073
 # Commands never drawn at random: the run's own (start, pause, stop, close) and button D,
