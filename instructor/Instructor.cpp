@@ -183,10 +183,8 @@ void TInstructor::SubmitLoad(std::shared_ptr<const TSnapshotData> snapshot, bool
   ++FQueued;
 }
 
-void TInstructor::Pass(TPlantState& p, std::uint8_t& state, bool atSecond) {
-  FRunState = state;
+void TInstructor::PassWithWork(TPlantState& p, std::uint8_t& state, bool atSecond) {
   bool changed = atSecond && state == rsRunning && RecordPoint(p);
-  // Most passes find nothing queued: they look at the count, not at the lock.
   while (FQueued > 0) {
     TInstructorCommand command;
     {
@@ -293,7 +291,9 @@ bool TInstructor::RecordPoint(TPlantState& p) {
   const double label = std::floor(static_cast<double>(p.SimTime) / interval) * interval;
   if (label <= FLastLabel || FBacktrack.Points == 0) return false;
   FLastLabel = label;
-  FPoints.push_back(TPoint{label, CaptureState(p, FMalfunctions)});
+  TStateImage image = CaptureState(p, FMalfunctions);
+  std::string text = Label(label) + "\t" + Seconds(image.SimTime);
+  FPoints.push_back(TPoint{label, std::move(image), std::move(text)});
   while (FPoints.size() > FBacktrack.Points)
     FPoints.pop_front();
   return true;
@@ -320,7 +320,7 @@ void TInstructor::Publish(bool snapshots) {
   std::vector<double> labels;
   for (const TPoint& point : FPoints) {
     if (!points.empty()) points += "\r\n";
-    points += Label(point.Label) + "\t" + Seconds(point.Image.SimTime);
+    points += point.Text;
     labels.push_back(point.Label);
   }
   std::string list;

@@ -75,7 +75,12 @@ class TInstructor {
 
   // Simulator thread, after every loop pass; atSecond when the pass completed a simulated
   // second and handed it over. Records the backtrack point and carries out what is due.
-  void Pass(TPlantState& p, std::uint8_t& state, bool atSecond);
+  // Most passes neither complete a second nor find a command queued: they look at the count,
+  // not at the lock, and go no further.
+  void Pass(TPlantState& p, std::uint8_t& state, bool atSecond) {
+    FRunState = state;
+    if (atSecond || FQueued > 0) PassWithWork(p, state, atSecond);
+  }
   // Simulator thread: a new run starts afresh.
   void Reset(TPlantState& p);
   TMalfunctions& Malfunctions() { return FMalfunctions; }
@@ -87,8 +92,10 @@ class TInstructor {
   struct TPoint {
     double Label = 0;  // s, the multiple of the interval it stands for
     TStateImage Image;
+    std::string Text;  // its line of the published list
   };
 
+  void PassWithWork(TPlantState& p, std::uint8_t& state, bool atSecond);
   void Execute(const TInstructorCommand& command, TPlantState& p, std::uint8_t& state);
   void Save(const TInstructorCommand& command, TPlantState& p);
   void Load(const TInstructorCommand& command, TPlantState& p, std::uint8_t& state);
