@@ -95,8 +95,8 @@ std::optional<std::string> PrepareDdeDirectory(const QString& dir, const TDdeNot
 std::optional<std::string> DdePeerProblem(qintptr socketDescriptor) {
   ucred peer{};
   socklen_t length = sizeof peer;
-  if (::getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &peer,
-                   &length) != 0) {
+  if (::getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &peer, &length) !=
+      0) {
     return std::string("cannot read the credentials of the DDE server: ") + std::strerror(errno);
   }
   if (peer.uid == ::geteuid()) return std::nullopt;

@@ -77,8 +77,8 @@ void TDdeServer::Accept() {
     auto* connection = new TDdeConnection(*this, socket, ++FAccepted, FConnectTimeoutMs);
     if (ConnectionCount() >= kDdeMaxConnections) {
       connection->Refuse(DdeError::TooManyConnections,
-                       QStringLiteral("the service serves at most %1 connections at once")
-                           .arg(kDdeMaxConnections));
+                         QStringLiteral("the service serves at most %1 connections at once")
+                             .arg(kDdeMaxConnections));
       continue;
     }
     FConnections.push_back(connection);

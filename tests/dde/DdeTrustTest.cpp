@@ -207,8 +207,10 @@ TEST_F(DdeTrustTest, ClientsRefuseAServerOfAnotherUser) {
     ::alarm(20);
     if (::write(ready[1], "L", 1) != 1) ::_exit(1);
     static const char kReply[] =
-        R"({"op":"connected","service":"Impostor","topic":"VormelDdeServerConv"})" "\n"
-        R"({"op":"ack","item":"VormelDdeServerCmdItem"})" "\n";
+        R"({"op":"connected","service":"Impostor","topic":"VormelDdeServerConv"})"
+        "\n"
+        R"({"op":"ack","item":"VormelDdeServerCmdItem"})"
+        "\n";
     for (int accepted; (accepted = ::accept(listener, nullptr, nullptr)) >= 0;) {
       // A client that checks hangs up at once; that must not end the impostor.
       ::send(accepted, kReply, sizeof kReply - 1, MSG_NOSIGNAL);
