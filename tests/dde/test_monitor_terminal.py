@@ -9,13 +9,12 @@ import pty
 import select
 import signal
 import subprocess
-import tempfile
 import time
 import unittest
 
+from test_vormel_dde import TIMEOUT, ServerTestCase
+
 VORMEL_DDE = os.environ["VORMEL_DDE"]
-SERVER = os.environ["VORMEL_DDE_TEST_SERVER"]
-TIMEOUT = 5.0
 ENTER = b"\x1b[?1049h"
 LEAVE = b"\x1b[?1049l"
 
@@ -37,26 +36,12 @@ def read_until(fd, wanted, deadline):
     return output
 
 
-class MonitorTerminalTest(unittest.TestCase):
-    def setUp(self):
-        self._dir = tempfile.TemporaryDirectory()
-        self.env = dict(os.environ, DDE_DIR=self._dir.name)
-        self.server = subprocess.Popen([SERVER, "VormelDDEServer"], env=self.env,
-                                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        ready, _, _ = select.select([self.server.stdout], [], [], TIMEOUT)
-        self.assertTrue(ready, "the test server did not start")
-        self.assertEqual(self.server.stdout.readline().strip(), b"ready")
-
-    def tearDown(self):
-        self.server.kill()
-        self.server.wait(TIMEOUT)
-        self.server.stdout.close()
-        self._dir.cleanup()
-
+class MonitorTerminalTest(ServerTestCase):
     def monitor(self):
         """Starts the monitor on a new terminal; returns the process and the terminal."""
         terminal, screen = pty.openpty()
-        process = subprocess.Popen([VORMEL_DDE, "monitor"], env=self.env, stdin=screen,
+        env = dict(os.environ, DDE_DIR=self.dde_dir)
+        process = subprocess.Popen([VORMEL_DDE, "monitor"], env=env, stdin=screen,
                                    stdout=screen, stderr=screen)
         os.close(screen)
         self.addCleanup(os.close, terminal)
