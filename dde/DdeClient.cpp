@@ -51,8 +51,10 @@ TDdeReply TDdeClient::Poke(const QString& item, const QString& data) {
   return Call({{"op", QLatin1String("poke")}, {"item", item}, {"data", data}});
 }
 
-TDdeReply TDdeClient::Advise(const QString& item) {
-  return Call({{"op", QLatin1String("advise")}, {"item", item}});
+TDdeReply TDdeClient::Advise(const QString& item, int intervalMs) {
+  QJsonObject advise{{"op", QLatin1String("advise")}, {"item", item}};
+  if (intervalMs > 0) advise.insert(QLatin1String("interval_ms"), intervalMs);
+  return Call(advise);
 }
 
 TDdeReply TDdeClient::Unadvise(const QString& item) {

@@ -49,7 +49,8 @@ class TDdeClient {
 
   TDdeReply Request(const QString& item);
   TDdeReply Poke(const QString& item, const QString& data);
-  TDdeReply Advise(const QString& item);
+  // intervalMs > 0: at most one update of the item per intervalMs, the latest text.
+  TDdeReply Advise(const QString& item, int intervalMs = 0);
   TDdeReply Unadvise(const QString& item);
   TDdeReply Execute(const QString& command);
 

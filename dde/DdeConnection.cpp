@@ -249,10 +249,13 @@ void TDdeConnection::Link(TDdeItem* item, int intervalMs) {
     link->Interval->setSingleShot(true);
     link->Interval->setTimerType(Qt::PreciseTimer);
     link->Interval->setInterval(intervalMs);
-    connect(link->Interval.get(), &QTimer::timeout, this,
-            [this, item] { Queue(EncodeDdeUpdate(item->Name(), item->Lines()), item); });
+    connect(link->Interval.get(), &QTimer::timeout, this, [this, item] { QueueLatest(*item); });
   }
-  if (waited) Queue(EncodeDdeUpdate(item->Name(), item->Lines()), item);
+  if (waited) QueueLatest(*item);
+}
+
+void TDdeConnection::QueueLatest(const TDdeItem& item) {
+  Queue(EncodeDdeUpdate(item.Name(), item.Lines()), &item);
 }
 
 void TDdeConnection::Unlink(TDdeItem* item) {

@@ -73,6 +73,8 @@ class TDdeConnection final : public QObject {
   TLink* FindLink(const TDdeItem* item);
   // Queues line, as the item's latest update when latestOf is given, and writes what it can.
   void Queue(const QByteArray& line, const TDdeItem* latestOf);
+  // Queues the update of the item's text of now, as its latest.
+  void QueueLatest(const TDdeItem& item);
   // Hands waiting lines to the socket while it has little unwritten; ends the writing side
   // once a closing connection has written everything.
   void WriteWaiting();

@@ -95,8 +95,8 @@ std::optional<std::string> PrepareDdeDirectory(const QString& dir, const TDdeNot
 std::optional<std::string> DdePeerProblem(qintptr socketDescriptor) {
   ucred peer{};
   socklen_t length = sizeof peer;
-  if (::getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &peer,
-                   &length) != 0) {
+  if (::getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &peer, &length) !=
+      0) {
     return std::string("cannot read the credentials of the DDE server: ") + std::strerror(errno);
   }
   if (peer.uid == ::geteuid()) return std::nullopt;
@@ -104,12 +104,17 @@ std::optional<std::string> DdePeerProblem(qintptr socketDescriptor) {
          std::to_string(peer.uid) + "); not trusted";
 }
 
-bool DdeSocketAnswers(const QString& path) {
+TDdeListener DdeSocketListener(const QString& path) {
   QLocalSocket probe;
   probe.connectToServer(path);
-  const bool answers = probe.waitForConnected(kProbeTimeoutMs);
+  if (!probe.waitForConnected(kProbeTimeoutMs)) return TDdeListener::Nobody;
+  const bool ours = !DdePeerProblem(probe.socketDescriptor());
   probe.abort();
-  return answers;
+  return ours ? TDdeListener::OurUser : TDdeListener::OtherUser;
+}
+
+bool DdeSocketAnswers(const QString& path) {
+  return DdeSocketListener(path) != TDdeListener::Nobody;
 }
 
 QStringList RunningDdeServices(const QString& dir) {

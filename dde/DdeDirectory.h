@@ -39,6 +39,11 @@ std::optional<std::string> PrepareDdeDirectory(const QString& dir,
 // as another user, or its credentials cannot be read. Nothing when it is our own user's.
 std::optional<std::string> DdePeerProblem(qintptr socketDescriptor);
 
+// Who accepts connections on the socket at path: nobody, a process of our own user, or one of
+// another user.
+enum class TDdeListener { Nobody, OurUser, OtherUser };
+TDdeListener DdeSocketListener(const QString& path);
+
 // Whether a server accepts connections on the socket at path.
 bool DdeSocketAnswers(const QString& path);
 

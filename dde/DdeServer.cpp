@@ -47,9 +47,15 @@ std::optional<std::string> TDdeServer::Register() {
   const QByteArray nativePath = QFile::encodeName(path);
   struct stat info {};
   if (::lstat(nativePath.constData(), &info) == 0) {
-    if (DdeSocketAnswers(path))
+    const TDdeListener listener = DdeSocketListener(path);
+    if (listener == TDdeListener::OurUser)
       return "DDE service " + FService + " is running already (" + path.toStdString() + ")";
-    // Left behind by a server that ended without closing it.
+    // Another user's process there is an impostor from before the directory was made
+    // private: the name is ours, so its socket goes.
+    if (listener == TDdeListener::OtherUser)
+      LogError("DDE service " + FService + ": " + path.toStdString() +
+               " was held by a process of another user; replaced");
+    // Otherwise left behind by a server that ended without closing it.
     if (!QFile::remove(path)) return "cannot remove the stale DDE socket " + path.toStdString();
   }
   if (!FListener->listen(path))
@@ -77,8 +83,8 @@ void TDdeServer::Accept() {
     auto* connection = new TDdeConnection(*this, socket, ++FAccepted, FConnectTimeoutMs);
     if (ConnectionCount() >= kDdeMaxConnections) {
       connection->Refuse(DdeError::TooManyConnections,
-                       QStringLiteral("the service serves at most %1 connections at once")
-                           .arg(kDdeMaxConnections));
+                         QStringLiteral("the service serves at most %1 connections at once")
+                             .arg(kDdeMaxConnections));
       continue;
     }
     FConnections.push_back(connection);

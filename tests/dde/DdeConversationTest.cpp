@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <string>
 #include <utility>
@@ -275,8 +275,7 @@ TEST_F(DdeConversationTest, AdviseWithAnIntervalBringsTheLatestTextPerInterval) 
   TDdeClient client(kReplyMs);
   Open(client);
   for (const char* item : {"ItemBlockSO", "SrvMsg"}) {
-    ASSERT_TRUE(
-        client.Call({{"op", "advise"}, {"item", item}, {"interval_ms", kIntervalMs}}).Ok());
+    ASSERT_TRUE(client.Call({{"op", "advise"}, {"item", item}, {"interval_ms", kIntervalMs}}).Ok());
   }
   const auto batch = [](int first, int last) {
     std::vector<std::pair<std::string, std::string>> texts;

@@ -171,7 +171,8 @@ TEST_F(DdeLimitsTest, ClientThatDoesNotReadIsClosedOnlyForWhatCannotBeCoalesced)
       mostUnsent = std::max(mostUnsent, UnsentBytes());
     }
     const std::vector<std::string> all = ErrorLog();
-    const std::vector<std::string> log(all.begin() + static_cast<std::ptrdiff_t>(logged), all.end());
+    const std::vector<std::string> log(all.begin() + static_cast<std::ptrdiff_t>(logged),
+                                       all.end());
     if (c.Closed) {
       EXPECT_EQ(AdviseLinks(c.Item), 1u);
       EXPECT_EQ(Connections(), 1);
@@ -193,8 +194,8 @@ std::vector<std::pair<std::string, std::string>> Publication(int second, int num
   std::vector<std::pair<std::string, std::string>> texts;
   for (const std::string& item : kPublishedItems) {
     if (item == "SrvMsg") continue;
-    texts.emplace_back(item, item + " " + std::to_string(second) + "." +
-                                 std::to_string(number) + std::string(200, '0'));
+    texts.emplace_back(item, item + " " + std::to_string(second) + "." + std::to_string(number) +
+                                 std::string(200, '0'));
   }
   return texts;
 }

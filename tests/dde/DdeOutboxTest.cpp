@@ -29,7 +29,8 @@ TEST(DdeOutboxTest, KeepsOrderAndOnlyTheLatestUpdateOfAnItem) {
        {{1, "x1"}, {0, "ack"}, {2, "y1"}, {1, "x2"}},
        {"ack", "y1", "x2"}},
       {"items apart", {{1, "x1"}, {2, "y1"}, {1, "x2"}, {2, "y2"}}, {"x2", "y2"}},
-      {"events are never coalesced", {{0, "m1"}, {1, "x1"}, {0, "m2"}, {1, "x2"}, {0, "m3"}},
+      {"events are never coalesced",
+       {{0, "m1"}, {1, "x1"}, {0, "m2"}, {1, "x2"}, {0, "m3"}},
        {"m1", "m2", "x2", "m3"}},
   };
   for (const TCase& c : cases) {

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -130,7 +131,15 @@ TEST(DdeDirectoryTrustTest, SecuresOrRefusesTheDirectory) {
   }
 }
 
-using DdeTrustTest = DdeFixture;
+class DdeTrustTest : public DdeFixture {
+ protected:
+  void TearDown() override {
+    Thread.Run([&] { FTaken.reset(); });
+    DdeFixture::TearDown();
+  }
+
+  std::unique_ptr<TDdeServer> FTaken;  // a second server of the test's, server thread only
+};
 
 // Neither the server nor a client shall use a DDE directory that is a symlink (here to the
 // running service's own directory) or another user's; the server does not register, the
@@ -184,42 +193,68 @@ TEST_F(DdeTrustTest, ServerAndClientsRefuseAnUntrustedDirectory) {
   EXPECT_TRUE(Pokes().empty());
 }
 
-// A process of another user that listens in the service's place (it could have renamed the
-// socket while the directory was open to it) answers like the server; the clients shall check
-// who it is and refuse it before sending it anything.
-TEST_F(DdeTrustTest, ClientsRefuseAServerOfAnotherUser) {
-  if (!IsRoot()) GTEST_SKIP() << "only root can listen as another user";
-  const QString impostor = DdeSocketPath("Impostor", Dir.path());
-  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const QByteArray native = QFile::encodeName(impostor);
-  std::memcpy(address.sun_path, native.constData(), native.size());
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+// A process of another user that listens on a socket of the DDE directory and answers every
+// connection as the service would; ends with the object. Needs root.
+class TImpostor {
+ public:
+  explicit TImpostor(const QString& path) {
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    std::memcpy(address.sun_path, native.constData(), native.size());
+    int ready[2];
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::pipe(ready) != 0)
+      return;
+    FChild = ::fork();
+    if (FChild == 0) Serve(listener, ready[1]);
+    ::close(listener);
+    ::close(ready[1]);
+    char listening = 0;
+    FListening = FChild > 0 && ::read(ready[0], &listening, 1) == 1;
+    ::close(ready[0]);
+  }
+  ~TImpostor() {
+    if (FChild <= 0) return;
+    ::kill(FChild, SIGKILL);
+    ::waitpid(FChild, nullptr, 0);
+  }
+  TImpostor(const TImpostor&) = delete;
+  TImpostor& operator=(const TImpostor&) = delete;
+
+  bool Listening() const { return FListening; }
+
+ private:
+  [[noreturn]] static void Serve(int listener, int ready) {
     // The credentials a client sees are those of the process that called listen().
     if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0 || ::listen(listener, 4) != 0)
       ::_exit(1);
     ::alarm(20);
-    if (::write(ready[1], "L", 1) != 1) ::_exit(1);
+    if (::write(ready, "L", 1) != 1) ::_exit(1);
     static const char kReply[] =
-        R"({"op":"connected","service":"Impostor","topic":"VormelDdeServerConv"})" "\n"
-        R"({"op":"ack","item":"VormelDdeServerCmdItem"})" "\n";
+        R"({"op":"connected","service":"Impostor","topic":"VormelDdeServerConv"})"
+        "\n"
+        R"({"op":"ack","item":"VormelDdeServerCmdItem"})"
+        "\n";
     for (int accepted; (accepted = ::accept(listener, nullptr, nullptr)) >= 0;) {
       // A client that checks hangs up at once; that must not end the impostor.
       ::send(accepted, kReply, sizeof kReply - 1, MSG_NOSIGNAL);
     }
     ::_exit(0);
   }
-  ::close(listener);
-  ::close(ready[1]);
-  char listening = 0;
-  ASSERT_EQ(::read(ready[0], &listening, 1), 1) << "the other user's process does not listen";
-  ::close(ready[0]);
+
+  pid_t FChild = -1;
+  bool FListening = false;
+};
+
+// A process of another user that listens in the service's place (it could have renamed the
+// socket while the directory was open to it) answers like the server; the clients shall check
+// who it is and refuse it before sending it anything.
+TEST_F(DdeTrustTest, ClientsRefuseAServerOfAnotherUser) {
+  if (!IsRoot()) GTEST_SKIP() << "only root can listen as another user";
+  const TImpostor impostor(DdeSocketPath("Impostor", Dir.path()));
+  ASSERT_TRUE(impostor.Listening());
 
   TDdeClient client(kReplyMs);
   const TDdeReply reply = client.Connect("Impostor", kTopic);
@@ -230,9 +265,31 @@ TEST_F(DdeTrustTest, ClientsRefuseAServerOfAnotherUser) {
   const TToolRun tool = RunTool(Dir.path(), {"--service", "Impostor", "cmd", "10010"});
   EXPECT_EQ(tool.ExitCode, 2);
   EXPECT_NE(tool.Err.indexOf("another user"), -1) << tool.Err.toStdString();
+}
 
-  ::kill(child, SIGKILL);
-  ::waitpid(child, nullptr, 0);
+// A server shall take its name back from another user's process that holds its socket (left
+// from when the directory was open), say so in its error log, and serve its clients; a
+// process of its own user holding the name still keeps it.
+TEST_F(DdeTrustTest, ServerTakesItsNameBackFromAnotherUser) {
+  if (!IsRoot()) GTEST_SKIP() << "only root can listen as another user";
+  const TImpostor impostor(DdeSocketPath("Taken", Dir.path()));
+  ASSERT_TRUE(impostor.Listening());
+  std::optional<std::string> problem;
+  std::vector<std::string> log;
+  Thread.Run([&] {
+    auto server = std::make_unique<TDdeServer>("Taken");
+    server->AddTopic(kTopic.toStdString()).AddItem("Only", "ours");
+    server->SetErrorLog([&](const std::string& line) { log.push_back(line); });
+    problem = server->Register();
+    if (!problem) FTaken = std::move(server);
+  });
+  ASSERT_EQ(problem, std::nullopt);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("another user"), std::string::npos) << log[0];
+
+  TDdeClient client(kReplyMs);
+  ASSERT_TRUE(client.Connect("Taken", kTopic).Ok());
+  EXPECT_EQ(client.Request("Only").Data(), "ours\r\n");
 }
 
 }  // namespace

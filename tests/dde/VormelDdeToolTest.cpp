@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/dde/DdeFixture.h"
@@ -78,6 +79,8 @@ TEST_F(VormelDdeToolTest, ExitCodesTellSuccessRefusalAndUsageApart) {
       {{"poke", "SrvMsg"}, 2, "", "wrong number of operands"},
       {{"advise", "SrvMsg", "--count", "0"}, 2, "", "--count"},
       {{"request", "SrvMsg", "--count", "1"}, 2, "", "--count"},
+      {{"monitor", "--interval", "-5"}, 2, "", "--interval"},
+      {{"request", "SrvMsg", "--interval", "100"}, 2, "", "--interval"},
       {{"--service"}, 2, "", "needs a value"},
       {{"--colour", "red", "services"}, 2, "", "unknown option"},
   };
@@ -119,28 +122,59 @@ struct TPublication {
   std::string Message;  // empty: no server message this time
 };
 
-// When its output is not a terminal, monitor shall print one summary line per publication
-// and end with exit code 0 and a line saying so when the server goes away.
-TEST_F(VormelDdeToolTest, MonitorPrintsALinePerPublicationUntilTheServerEnds) {
+const std::vector<TPublication> kPublications = {
+    {"12:00:01.000", "15.70", ""},
+    {"12:00:02.000", "15.71", "20261206 23:36:09.123000309000309"},
+};
+
+// The item texts of a publication, in the order the server sets them.
+std::vector<std::pair<std::string, std::string>> Texts(const TPublication& p) {
+  std::vector<std::pair<std::string, std::string>> texts = {
+      {kCommandItem.toStdString(), "06.12.2026 12:00:00"},
+      {"ItemBlockPO",
+       "3000\r\n2990\r\n0\r\n0\r\n290.0\r\n320.0\r\n0\r\n0\r\n" + p.PressurePO + "\r\n4.77"},
+      {"ItemBlockSO", "0\r\n2.00\r\n0\r\n6.27"},
+      {"ItemBlockTO", "20.0"},
+      {"ItemBlockControl", p.Step + "\r\nRunning\r\nAuto\r\nManual"},
+      {"CalculateTime", "00:00:01"},
+      {"CalcTimeMs", "1000"},
+      {"RealTime", "00:00:01"},
+      {"ItemBlockOthers", "true\r\n6\r\n1.0"},
+  };
+  if (!p.Message.empty()) texts.emplace_back("SrvMsg", p.Message);
+  return texts;
+}
+
+// By default monitor shall show at most one view per interval, with the latest texts and
+// every server message that came meanwhile: two publications set at once make one line.
+TEST_F(VormelDdeToolTest, MonitorShowsTheLatestPublicationOncePerInterval) {
   QProcess process;
   Start(process, {"monitor"});
   ASSERT_TRUE(Eventually([&] { return AdviseLinks("ItemBlockOthers") == 1; }));
-  const std::vector<TPublication> publications = {
-      {"12:00:01.000", "15.70", ""},
-      {"12:00:02.000", "15.71", "20261206 23:36:09.123000309000309"},
-  };
-  for (const TPublication& p : publications) {
-    SetText(kCommandItem.toStdString(), "06.12.2026 12:00:00");
-    SetText("ItemBlockPO",
-            "3000\r\n2990\r\n0\r\n0\r\n290.0\r\n320.0\r\n0\r\n0\r\n" + p.PressurePO + "\r\n4.77");
-    SetText("ItemBlockSO", "0\r\n2.00\r\n0\r\n6.27");
-    SetText("ItemBlockTO", "20.0");
-    SetText("ItemBlockControl", p.Step + "\r\nRunning\r\nAuto\r\nManual");
-    SetText("CalculateTime", "00:00:01");
-    SetText("CalcTimeMs", "1000");
-    SetText("RealTime", "00:00:01");
-    SetText("ItemBlockOthers", "true\r\n6\r\n1.0");
-    if (!p.Message.empty()) SetText("SrvMsg", p.Message);
+  std::vector<std::pair<std::string, std::string>> both = Texts(kPublications[1]);
+  const auto first = Texts(kPublications[0]);
+  both.insert(both.begin(), first.begin(), first.end());
+  SetTexts(both);
+  QStringList lines = OutputLines(process, 1);
+  StopServer();
+  ASSERT_TRUE(process.waitForFinished(kProcessMs));
+  // A view still pending is shown before the line saying that the service went away.
+  lines += QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines[0].contains("p1=15.71MPa")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].contains("msg=\"23:36:09  message 309\"")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].contains("went away")) << lines[1].toStdString();
+}
+
+// With --interval 0 and output that is not a terminal, monitor shall print one summary line
+// per publication and end with exit code 0 and a line saying so when the server goes away.
+TEST_F(VormelDdeToolTest, MonitorPrintsALinePerPublicationUntilTheServerEnds) {
+  QProcess process;
+  Start(process, {"monitor", "--interval", "0"});
+  ASSERT_TRUE(Eventually([&] { return AdviseLinks("ItemBlockOthers") == 1; }));
+  for (const TPublication& p : kPublications) {
+    for (const auto& [item, text] : Texts(p))
+      SetText(item, text);
   }
   const QStringList lines = OutputLines(process, 2);
   ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();

@@ -94,6 +94,8 @@ class GatewayTest : public ::testing::Test {
     });
     for (const std::string& item : kItems)
       Topic->AddItem(item);
+    // As in the server: every operator message is delivered, never coalesced.
+    Topic->FindItem("SrvMsg")->SetEventItem(true);
     ASSERT_FALSE(Server->Register().has_value());
 
     Gateway.setProgram(QStringLiteral(VORMEL_WEB_PATH));

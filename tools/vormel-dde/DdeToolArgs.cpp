@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "dde/DdeProtocol.h"
+
 namespace vormel {
 namespace {
 
@@ -63,6 +65,14 @@ TDdeToolParse ParseDdeToolArgs(const QStringList& arguments) {
       if (!number || args.Count < 1)
         return Wrong(QStringLiteral("--count needs a positive number, not ") + value);
       countGiven = true;
+    } else if (argument == QLatin1String("--interval")) {
+      bool number = false;
+      args.IntervalMs = value.toInt(&number);
+      if (!number || *args.IntervalMs < 0 || *args.IntervalMs > kDdeMaxIntervalMs) {
+        return Wrong(QStringLiteral("--interval needs a number of milliseconds from 0 to %1, not ")
+                         .arg(kDdeMaxIntervalMs) +
+                     value);
+      }
     } else {
       return Wrong(QStringLiteral("unknown option ") + argument);
     }
@@ -78,6 +88,9 @@ TDdeToolParse ParseDdeToolArgs(const QStringList& arguments) {
     return Wrong(args.Command + QStringLiteral(": wrong number of operands"));
   if (countGiven && args.Command != QLatin1String("advise"))
     return Wrong(QStringLiteral("--count goes only with advise"));
+  if (args.IntervalMs && args.Command != QLatin1String("advise") &&
+      args.Command != QLatin1String("monitor"))
+    return Wrong(QStringLiteral("--interval goes only with advise and monitor"));
   if (args.Service.isEmpty() || args.Topic.isEmpty())
     return Wrong(QStringLiteral("the service and the topic need a name"));
   return {std::move(args), {}};
@@ -94,15 +107,17 @@ QString DdeToolUsage() {
       "Commands:\n"
       "  request ITEM              print the item's lines\n"
       "  poke ITEM TEXT            write TEXT into the item\n"
-      "  advise ITEM... [--count N]\n"
-      "                            print every update of the items (N updates, or until ended)\n"
+      "  advise ITEM... [--count N] [--interval MS]\n"
+      "                            print every update of the items (N updates, or until\n"
+      "                            ended), or at most one of an item per MS milliseconds\n"
       "  execute TEXT              send TEXT as a command string to the topic\n"
       "  cmd NUMBER                poke \"CMD\" NUMBER into the command item\n"
       "  instructor COMMAND...     send an instructor command (save NAME, load NAME,\n"
       "                            delete NAME, list, backtrack T, malf NAME SIZE [RAMP_S]\n"
       "                            [DELAY_S], clear NAME) to the topic VormelInstructor\n"
       "  services                  list the services that answer\n"
-      "  monitor                   show a live summary of a run\n"
+      "  monitor [--interval MS]   show a live summary of a run, refreshed at most every MS\n"
+      "                            milliseconds (default 200; 0: at every publication)\n"
       "\n"
       "Options:\n"
       "  --service S               the service (default VormelDDEServer)\n"

@@ -21,7 +21,14 @@ struct TDdeToolArgs {
                     // version
   QStringList Operands;  // items and texts, in the order given
   int Count = 0;         // advise: updates to print before ending; 0 for no end
+  // advise, monitor: at most one update of an item per this many ms (0 for every update);
+  // none given: every update for advise, kMonitorIntervalMs for monitor
+  std::optional<int> IntervalMs;
 };
+
+// A person reads a screen a few times a second; an idle server sets its items thousands of
+// times a second.
+inline constexpr int kMonitorIntervalMs = 200;
 
 struct TDdeToolParse {
   std::optional<TDdeToolArgs> Args;

@@ -1,8 +1,11 @@
 #include "tools/vormel-dde/DdeToolCommands.h"
 
+#include <optional>
+
 #include "dde/DdeClient.h"
 #include "dde/DdeProtocol.h"
 #include "support/Version.h"
+#include "tools/vormel-dde/AlternateScreen.h"
 #include "tools/vormel-dde/MonitorView.h"
 
 namespace vormel {
@@ -94,7 +97,7 @@ int TDdeTool::Request() {
 
 int TDdeTool::Advise() {
   for (const QString& item : FArgs.Operands) {
-    const TDdeReply reply = FClient.Advise(item);
+    const TDdeReply reply = FClient.Advise(item, FArgs.IntervalMs.value_or(0));
     if (!reply.Ok()) return Refused(reply);
   }
   for (int printed = 0; FArgs.Count == 0 || printed < FArgs.Count; ++printed) {
@@ -116,10 +119,15 @@ int TDdeTool::Monitor() {
     view.Apply(item, reply.Data());
   }
   for (const QString& item : TMonitorView::Items()) {
-    const TDdeReply reply = FClient.Advise(item);
+    const TDdeReply reply = FClient.Advise(item, FArgs.IntervalMs.value_or(kMonitorIntervalMs));
     if (!reply.Ok()) return Refused(reply);
   }
-  if (FTerminal) Show(view);
+  std::optional<TAlternateScreen> screen;
+  if (FTerminal) {
+    FOut.flush();
+    screen.emplace();
+    Show(view);
+  }
 
   bool publishing = false;  // the mark of a publication came, its last items may follow
   for (;;) {
@@ -133,7 +141,11 @@ int TDdeTool::Monitor() {
       Show(view);
       publishing = false;
     }
-    if (!update) return ServerGone();
+    if (!update) {
+      FOut.flush();
+      screen.reset();  // the message stays in sight on the normal screen
+      return ServerGone();
+    }
     view.Apply(update->Item, update->Data);
     publishing = publishing || update->Item == TMonitorView::PublicationMark();
   }
