@@ -60,7 +60,9 @@ void TSimulator::Pass() {
   FInstructor.Pass(FPlant, FControlValues.State, atSecond);
   if (++FPassCount >= kPassesPerHandOver) {
     FPassCount = 0;
-    HandOver(THandOver::EveryHundredPasses);
+    if (FControlValues.State != rsRunning || FHost.WantsPassHandOversWhileRunning()) {
+      HandOver(THandOver::EveryHundredPasses);
+    }
     FServices.Clock.Sleep(kIdleSleepMs);
   }
 }

@@ -102,6 +102,7 @@ class TScenarioHost final : public TSimulatorHost {
   bool Refused() const { return FRefused; }
 
   void PostCloseServer() override {}
+  bool WantsPassHandOversWhileRunning() const override { return false; }
 
  private:
   void WriteRow() {
