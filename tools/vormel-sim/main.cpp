@@ -71,14 +71,9 @@ constexpr const char* kUsage =
     "  2 bad arguments, a bad script line or a snapshot that cannot be used\n";
 
 // The system clock without its sleeps: the run goes as fast as it can be computed.
-class TUnpacedClock final : public TClock {
+class TUnpacedClock final : public TSystemClock {
  public:
-  TDateTime Now() override { return FSystem.Now(); }
-  std::uint32_t TickCount() override { return FSystem.TickCount(); }
   void Sleep(std::uint32_t) override {}
-
- private:
-  TSystemClock FSystem;
 };
 
 struct TArguments {
