@@ -93,13 +93,26 @@ constexpr Extended kPower = 1.2e9L;
 constexpr Extended kMidPower = 1.5e9L;
 constexpr Extended kHighPower = 2.25e9L;
 
-bool Condition(std::int32_t id, TPlantState& p) {
-  const Extended power = p.ReactorPower;  // W
-  const std::uint8_t rcps = p.RcpGroup.GetRunning();
-  const std::uint8_t feed = p.FeedPumpGroup.GetRunning();
-  const std::uint8_t cooling = p.CoolingPumpGroup.GetRunning();
-  const std::uint8_t condensate = p.CondensatePumpGroup.GetRunning();
-  const bool rcpLost = power > p.MaxPowerByRunningRcp && p.RcpCount < p.RcpCountRef;
+// What many causes ask, read once per evaluation: nothing the causes do changes it.
+struct TCommonInputs {
+  explicit TCommonInputs(const TPlantState& p)
+      : power(p.ReactorPower),
+        rcps(p.RcpGroup.GetRunning()),
+        feed(p.FeedPumpGroup.GetRunning()),
+        cooling(p.CoolingPumpGroup.GetRunning()),
+        condensate(p.CondensatePumpGroup.GetRunning()),
+        rcpLost(power > p.MaxPowerByRunningRcp && p.RcpCount < p.RcpCountRef) {}
+
+  Extended power;  // W
+  std::uint8_t rcps, feed, cooling, condensate;
+  bool rcpLost;
+};
+
+bool Condition(std::int32_t id, TPlantState& p, const TCommonInputs& in) {
+  const Extended power = in.power;
+  const std::uint8_t rcps = in.rcps, feed = in.feed, cooling = in.cooling,
+                     condensate = in.condensate;
+  const bool rcpLost = in.rcpLost;
   switch (id) {
     case lcMaxPowerByRcp:
       return power >= p.MaxPowerByRcp * 1.04L;
@@ -193,10 +206,12 @@ void TLimitSystem::Reset() {
 
 void TLimitSystem::EvaluateCauses(TPlantState& p) {
   TAnnouncements& announcer = p.Services.Announcer;
+  const TCommonInputs in(p);
   for (std::size_t i = 1; i < Causes.size(); ++i) {
     TPrvoPricina& cause = Causes[i];
     const bool wasActive = cause.Active;
-    cause.Active = EvaluateDelayed(Condition(cause.Id, p), p.SimTime, cause.Delay, cause.StartTime);
+    cause.Active =
+        EvaluateDelayed(Condition(cause.Id, p, in), p.SimTime, cause.Delay, cause.StartTime);
     if (cause.Active && !wasActive) {
       announcer.AnnounceText(announcer.MessageText(kMsgLimitationHeader) + " " +
                                  kLimitGroupLetters[cause.Group] + ": " +

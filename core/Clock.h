@@ -16,7 +16,8 @@ class TClock {
   virtual void Sleep(std::uint32_t ms) = 0;
 };
 
-class TSystemClock final : public TClock {
+// Open to a clock that keeps its time and changes only how it sleeps.
+class TSystemClock : public TClock {
  public:
   TDateTime Now() override;
   std::uint32_t TickCount() override;

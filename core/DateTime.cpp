@@ -33,18 +33,16 @@ void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
 
 constexpr std::int64_t kEpochDays = DaysFromCivil(1899, 12, 30);
 
-// value in decimal, zero-padded after the sign to at least width characters, as "%0*d" writes
-// it; the simulator formats a time with it at every publication.
-std::string Digits(int value, int width) {
+// Appends value in decimal, zero-padded after the sign to at least width characters, as
+// "%0*d" writes it; the simulator formats a time with it at every publication.
+void AppendDigits(std::string& text, int value, int width) {
   char digits[16];
   const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
   const char* first = digits;
-  std::string text;
   if (value < 0) text += *first++;  // the sign
   const int length = static_cast<int>(end - digits);
   if (length < width) text.append(static_cast<std::size_t>(width - length), '0');
   text.append(first, end);
-  return text;
 }
 
 }  // namespace
@@ -89,25 +87,25 @@ std::string FormatDateTime(std::string_view pattern, TDateTime value) {
     const int wide = run >= 2 ? 2 : 1;
     switch (c) {
       case 'y':
-        out += run >= 3 ? Digits(p.Year, 4) : Digits(p.Year % 100, 2);
+        run >= 3 ? AppendDigits(out, p.Year, 4) : AppendDigits(out, p.Year % 100, 2);
         break;
       case 'm':
-        out += Digits(afterHour ? p.Minute : p.Month, wide);
+        AppendDigits(out, afterHour ? p.Minute : p.Month, wide);
         break;
       case 'd':
-        out += Digits(p.Day, wide);
+        AppendDigits(out, p.Day, wide);
         break;
       case 'h':
-        out += Digits(p.Hour, wide);
+        AppendDigits(out, p.Hour, wide);
         break;
       case 'n':
-        out += Digits(p.Minute, wide);
+        AppendDigits(out, p.Minute, wide);
         break;
       case 's':
-        out += Digits(p.Second, wide);
+        AppendDigits(out, p.Second, wide);
         break;
       case 'z':
-        out += Digits(p.MilliSecond, run >= 3 ? 3 : 1);
+        AppendDigits(out, p.MilliSecond, run >= 3 ? 3 : 1);
         break;
       default:
         out.append(run, c);

@@ -19,6 +19,18 @@ constexpr Extended kPublishThreshold = 0.99L;  // s of simulated time between pu
 constexpr int kPassesPerHandOver = 100;
 constexpr std::uint32_t kIdleSleepMs = 1;
 
+// A regulator's mode text, "A" (automatic) or "R" (manual): it rarely changes, so it is
+// written only when it differs.
+void SetModeText(std::string& text, bool automatic) {
+  const char mode = automatic ? 'A' : 'R';
+  if (text.size() != 1 || text[0] != mode) text.assign(1, mode);
+}
+
+// The run state and the unit's modes: written only when they differ, as the mode texts.
+void SetText(std::string& text, const char* value) {
+  if (text != value) text = value;
+}
+
 }  // namespace
 
 TSimulator::TSimulator(bool createSuspended, TControlIntf& controlIntf, TSimServices& services,
@@ -60,7 +72,9 @@ void TSimulator::Pass() {
   FInstructor.Pass(FPlant, FControlValues.State, atSecond);
   if (++FPassCount >= kPassesPerHandOver) {
     FPassCount = 0;
-    HandOver(THandOver::EveryHundredPasses);
+    if (FControlValues.State != rsRunning || FHost.WantsPassHandOversWhileRunning()) {
+      HandOver(THandOver::EveryHundredPasses);
+    }
     FServices.Clock.Sleep(kIdleSleepMs);
   }
 }
@@ -155,7 +169,7 @@ void TSimulator::CopyOutTO() {
 void TSimulator::CopyOutControl() {
   TWriteLock lock(FControlIntf);
   FControlIntf.StepTime = FControlValues.StepTime;
-  if (const char* text = RunStateText(FControlValues.State)) FControlIntf.StateText = text;
+  if (const char* text = RunStateText(FControlValues.State)) SetText(FControlIntf.StateText, text);
   FControlIntf.CalculateTimeText = SecondsToTimeText(false, FPlant.SimTime);
   // Nearest whole millisecond, halves to even: the simulated time often ends in a half.
   FControlIntf.CalcTimeMs = static_cast<std::int64_t>(std::llrint(FPlant.SimTime * 1000));
@@ -163,8 +177,10 @@ void TSimulator::CopyOutControl() {
   FControlIntf.SimulationSpeed = FPlant.SimulationSpeed;
 
   const TPlantState& p = FPlant;
-  if (const char* text = ModeText(p.UnitRegulator.ReactorMode)) FControlIntf.ReactorModeText = text;
-  if (const char* text = ModeText(p.UnitRegulator.TurbineMode)) FControlIntf.TurbineModeText = text;
+  if (const char* text = ModeText(p.UnitRegulator.ReactorMode))
+    SetText(FControlIntf.ReactorModeText, text);
+  if (const char* text = ModeText(p.UnitRegulator.TurbineMode))
+    SetText(FControlIntf.TurbineModeText, text);
   FControlIntf.CurrentRodGroup = p.ReactorRegulator.GetCurrentGroup();
   FControlIntf.RodGroupCount = 5;
   for (std::uint8_t group = 1; group <= 5; ++group) {
@@ -172,19 +188,18 @@ void TSimulator::CopyOutControl() {
   }
   FControlIntf.PumpsRunning = {p.RcpGroup.GetRunning(), p.FeedPumpGroup.GetRunning(),
                                p.CondensatePumpGroup.GetRunning(), p.CoolingPumpGroup.GetRunning()};
-  auto modeText = [](bool automatic) { return automatic ? "A" : "R"; };
   for (std::size_t k = 0; k < p.Regulators.size(); ++k) {
     FControlIntf.RegulatorPosition[k] = static_cast<double>(p.Regulators[k].GetPosition());
-    FControlIntf.RegulatorModeText[k] = modeText(p.Regulators[k].IsAuto());
+    SetModeText(FControlIntf.RegulatorModeText[k], p.Regulators[k].IsAuto());
   }
   for (std::size_t k = 0; k < p.StepControls.size(); ++k) {
     FControlIntf.StepControlStep[k] = p.StepControls[k].GetStep();
-    FControlIntf.StepControlModeText[k] = modeText(p.StepControls[k].IsAuto());
+    SetModeText(FControlIntf.StepControlModeText[k], p.StepControls[k].IsAuto());
   }
   FControlIntf.SteamRegulatorPosition = {
       static_cast<double>(p.SteamDumpCondRegulator.GetPosition()),
       static_cast<double>(p.TurbineValvePressureRegulator.GetPosition())};
-  FControlIntf.SteamRegulatorModeText = modeText(p.SteamDumpCondRegulator.IsAuto());
+  SetModeText(FControlIntf.SteamRegulatorModeText, p.SteamDumpCondRegulator.IsAuto());
 }
 
 }  // namespace vormel

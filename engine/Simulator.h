@@ -27,6 +27,10 @@ class TSimulatorHost {
   virtual void UpdateDdeItems(THandOver kind) = 0;
   // Simulator thread, command 10013: ask the owner to close the server (a posted request).
   virtual void PostCloseServer() = 0;
+  // Whether the hand-over after every hundred loop passes is wanted while the run is running.
+  // An owner that takes whole simulated seconds only answers no: those hand-overs, and their
+  // copy-out, are then left out while running (they still come in every other state).
+  virtual bool WantsPassHandOversWhileRunning() const { return true; }
 };
 
 class TSimulator : public TLumThread {

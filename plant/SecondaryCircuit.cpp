@@ -159,9 +159,10 @@ void SO_Vypocet(TPlantState& p) {
   CoolingWaterOutlet(p);
 
   // Levels
-  p.DensityNN = p.Steam.RO1Syt(p.TempNN);
-  p.DensityPGSec = p.Steam.RO1Syt(p.TempPG);
-  p.DensityKond = p.Steam.RO1Syt(p.TempKond);
+  const TSteamTables& s = p.Steam;
+  p.DensityNN = s.RO1Syt(s.At(p.TempNN));
+  p.DensityPGSec = s.RO1Syt(s.At(p.TempPG));
+  p.DensityKond = s.RO1Syt(s.At(p.TempKond));
   p.LevelNN = Div(p.MassNN, p.DensityNN) / kLengthNN / kWidthNN;
   p.LevelPG = Div(p.MassPG, p.DensityPGSec) / kLengthPG / kWidthPG;
   p.LevelKond = Div(p.MassKond, p.DensityKond) / kLengthKond / kWidthKond;

@@ -1,14 +1,20 @@
 #include "support/TextUtils.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace vormel {
 namespace {
 
-std::string TwoChars(long long v) {
-  std::string s = std::to_string(v);
-  if (v < 10) s = "0" + s;
-  return s.substr(0, 2);
+// Appends the first two characters of v in decimal led by a "0" when v < 10 (so "0-" for a
+// negative v).
+void AppendTwoChars(std::string& text, long long v) {
+  char digits[24] = {'0'};
+  char* const start = digits + (v < 10 ? 1 : 0);
+  const char* const end = std::to_chars(start, std::end(digits), v).ptr;
+  text.append(digits, std::min<std::ptrdiff_t>(end - digits, 2));
 }
 
 // Length of the valid UTF-8 sequence that starts text, or 0 when it starts with no such
@@ -106,8 +112,16 @@ std::string SecondsToTimeText(bool withHundredths, Extended t) {
   const long long s = static_cast<long long>(std::trunc(t));
   t -= s;
   const long long c = static_cast<long long>(std::trunc(100 * t));
-  std::string text = TwoChars(h) + ":" + TwoChars(m) + ":" + TwoChars(s);
-  if (withHundredths) text += "," + TwoChars(c);
+  std::string text;
+  AppendTwoChars(text, h);
+  text += ':';
+  AppendTwoChars(text, m);
+  text += ':';
+  AppendTwoChars(text, s);
+  if (withHundredths) {
+    text += ',';
+    AppendTwoChars(text, c);
+  }
   return text;
 }
 

@@ -71,6 +71,7 @@ class TItemTextsHost final : public TSimulatorHost {
   }
 
   void PostCloseServer() override {}
+  bool WantsPassHandOversWhileRunning() const override { return false; }
 
  private:
   void Item(const char* name, const std::string& text) { FOut << name << '\n' << text << '\n'; }

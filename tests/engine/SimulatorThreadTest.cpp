@@ -32,6 +32,7 @@ class SimulatorThreadTest : public ::testing::Test, public TSimulatorHost {
     if (OnPublish) OnPublish();
   }
   void PostCloseServer() override {}
+  bool WantsPassHandOversWhileRunning() const override { return PassHandOversWhileRunning; }
 
   // Serves hand-overs until pred holds; gives up after a few seconds so a fault cannot hang.
   bool ServeUntil(const std::function<bool()>& pred) {
@@ -59,6 +60,26 @@ class SimulatorThreadTest : public ::testing::Test, public TSimulatorHost {
   std::unique_ptr<TSimulator> Simulator;
   std::vector<Publication> Seen;
   std::function<void()> OnPublish;
+  bool PassHandOversWhileRunning = true;
+
+  // Runs five simulated seconds and pauses, the owner wanting the hundred-pass hand-overs
+  // while running or not: how many of those came while running. A second is about 70 passes.
+  std::size_t RunPausedWithPassHandOvers(bool wanted) {
+    PassHandOversWhileRunning = wanted;
+    Simulator = std::make_unique<TSimulator>(false, Control, Fake.Services, *this, &Dispatcher);
+    Control.PostCommand(cmdRun);
+    const auto count = [&](THandOver kind, const std::string& state) {
+      std::size_t n = 0;
+      for (const Publication& p : Seen)
+        n += p.Kind == kind && p.StateText == state;
+      return n;
+    };
+    EXPECT_TRUE(ServeUntil([&] { return count(THandOver::PerSecond, "Running") >= 5; }));
+    Control.PostCommand(cmdPause);
+    EXPECT_TRUE(ServeUntil([&] { return count(THandOver::EveryHundredPasses, "Paused") >= 1; }));
+    StopSimulator();
+    return count(THandOver::EveryHundredPasses, "Running");
+  }
 };
 
 // While Created the simulator shall publish after every 100 passes, and take one command per
@@ -79,6 +100,16 @@ TEST_F(SimulatorThreadTest, PublishesEveryHundredPassesWhileCreated) {
   EXPECT_EQ(Seen[2].PendingEvents, 250u);
   EXPECT_GE(Fake.Clock.Sleeps.size(), 3u);
   EXPECT_EQ(Fake.Clock.Sleeps.front(), 1u);
+}
+
+// An owner that takes whole seconds only shall get no hand-over every hundred passes while
+// the run is running, but every per-second one, and the hundred-pass ones again once paused;
+// an owner that wants them gets them in the run too.
+TEST_F(SimulatorThreadTest, HundredPassHandOversWhileRunningWhenWanted) {
+  EXPECT_GT(RunPausedWithPassHandOvers(true), 0u);
+}
+TEST_F(SimulatorThreadTest, NoHundredPassHandOversWhileRunningWhenNotWanted) {
+  EXPECT_EQ(RunPausedWithPassHandOvers(false), 0u);
 }
 
 // Run, Pause and Stop sent from the window thread take effect; Terminate ends the thread

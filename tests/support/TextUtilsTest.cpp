@@ -19,6 +19,8 @@ TEST(TextUtils, SecondsToTimeText) {
       {true, 59.999L, "00:00:59,99"},
       {false, 36000, "10:00:00"},
       {false, 123 * 3600.0L + 61, "12:01:01"},  // hours from 100 on keep two characters
+      {true, 7 * 3600.0L + 8 * 60 + 9.25L, "07:08:09,25"},
+      {false, -5, "00:00:0-"},  // a negative part keeps its "0" and its sign
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SecondsToTimeText(c.Hundredths, c.Seconds), c.Expected)

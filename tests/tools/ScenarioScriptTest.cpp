@@ -111,5 +111,31 @@ TEST(ScenarioScript, BinaryLineIsEscapedInTheError) {
   }
 }
 
+// A script backtracks when one of its instructor commands is a backtrack, whatever else it
+// holds; operator commands, other instructor commands and unparsable ones do not.
+TEST(ScenarioScript, BacktracksOnlyWithABacktrackCommand) {
+  const auto command = [](const std::string& instructor, std::uint16_t number = 0) {
+    TScriptCommand c;
+    c.Instructor = instructor;
+    c.Command = number;
+    return c;
+  };
+  const struct {
+    const char* name;
+    std::vector<TScriptCommand> script;
+    bool backtracks;
+  } cases[] = {
+      {"empty", {}, false},
+      {"operator commands", {command("", 1021), command("", 2111)}, false},
+      {"save and malfunction", {command("save half"), command("malf rod-stuck 2")}, false},
+      {"not a command", {command("backtrack")}, false},
+      {"backtrack among others",
+       {command("", 1021), command("save a"), command("backtrack 60")},
+       true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Backtracks(c.script), c.backtracks) << c.name;
+}
+
 }  // namespace
 }  // namespace vormel

@@ -56,7 +56,8 @@ void Columns(const TPoIntf& po, const TSoIntf& so, const TToIntf& to, const TCon
   }
 }
 
-// Writes one comma-separated line from the columns, names or values.
+// Writes one comma-separated line from the columns, names or values; pick hands back one of
+// its two arguments, not a copy.
 template <class Pick>
 void WriteLine(std::ostream& out, const TPoIntf& po, const TSoIntf& so, const TToIntf& to,
                const TControlIntf& c, Pick pick) {
@@ -102,11 +103,13 @@ class TScenarioHost final : public TSimulatorHost {
   bool Refused() const { return FRefused; }
 
   void PostCloseServer() override {}
+  bool WantsPassHandOversWhileRunning() const override { return false; }
 
  private:
   void WriteRow() {
-    WriteLine(*FScenario.Csv, FSimulator->PoIntf(), FSimulator->SoIntf(), FSimulator->ToIntf(),
-              FControl, [](const std::string&, const std::string& value) { return value; });
+    WriteLine(
+        *FScenario.Csv, FSimulator->PoIntf(), FSimulator->SoIntf(), FSimulator->ToIntf(), FControl,
+        [](const std::string&, const std::string& value) -> const std::string& { return value; });
   }
 
   void TakeMessages() {
@@ -147,7 +150,7 @@ void WriteCsvHeader(std::ostream& out) {
   const TToIntf to;
   const TControlIntf control;
   WriteLine(out, po, so, to, control,
-            [](const std::string& name, const std::string&) { return name; });
+            [](const std::string& name, const std::string&) -> const std::string& { return name; });
 }
 
 bool RunScenario(const TScenario& scenario, TSimServices& services, TControlIntf& control) {
@@ -155,7 +158,11 @@ bool RunScenario(const TScenario& scenario, TSimServices& services, TControlIntf
   TScenarioHost host(scenario, control);
   TSimulator simulator(true, control, services, host);
   TInstructor& instructor = simulator.Instructor();
-  instructor.SetBacktrack(scenario.Backtrack);
+  // Backtrack points cost a copy of the plant every interval: kept only for a script that
+  // backtracks, as nothing else in a headless run can go back to them.
+  TBacktrackSettings backtrack = scenario.Backtrack;
+  if (!Backtracks(scenario.Script)) backtrack.Points = 0;
+  instructor.SetBacktrack(backtrack);
   instructor.SetNoticeSink([&host](const std::string& text) { host.Notice(text); });
   if (scenario.From) {
     instructor.SubmitLoad(scenario.From, true);  // the first pass loads it and runs on

@@ -72,4 +72,15 @@ std::vector<TScriptCommand> ParseScript(std::istream& in) {
   return commands;
 }
 
+bool Backtracks(const std::vector<TScriptCommand>& script) {
+  return std::any_of(script.begin(), script.end(), [](const TScriptCommand& c) {
+    if (c.Instructor.empty()) return false;
+    try {
+      return ParseInstructorCommand(c.Instructor).Kind == TInstructorCommand::Backtrack;
+    } catch (const EInstructorCommand&) {
+      return false;
+    }
+  });
+}
+
 }  // namespace vormel

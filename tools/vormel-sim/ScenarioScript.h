@@ -26,4 +26,8 @@ class EScriptError : public std::runtime_error {
 // naming the line of the first line that is not a command.
 std::vector<TScriptCommand> ParseScript(std::istream& in);
 
+// Whether a command of the script is a backtrack: only then can the run's backtrack points be
+// used. A command that does not parse is refused when it comes due and backtracks nowhere.
+bool Backtracks(const std::vector<TScriptCommand>& script);
+
 }  // namespace vormel

@@ -52,7 +52,8 @@ constexpr const char* kUsage =
     "                     JSON to standard output, and simulate nothing\n"
     "  --from NAME|PATH   start from a stored snapshot or a snapshot file instead of the\n"
     "                     initial state; rows go on at its simulated time\n"
-    "  --backtrack-every S  simulated seconds between backtrack points (default 60)\n"
+    "  --backtrack-every S  simulated seconds between backtrack points (default 60), kept\n"
+    "                     only when the script has a backtrack command\n"
     "  --help             print this help and end\n"
     "  --version          print the version and end\n"
     "\n"
@@ -73,14 +74,9 @@ constexpr const char* kUsage =
     "  2 bad arguments, a bad script line or a snapshot that cannot be used\n";
 
 // The system clock without its sleeps: the run goes as fast as it can be computed.
-class TUnpacedClock final : public TClock {
+class TUnpacedClock final : public TSystemClock {
  public:
-  TDateTime Now() override { return FSystem.Now(); }
-  std::uint32_t TickCount() override { return FSystem.TickCount(); }
   void Sleep(std::uint32_t) override {}
-
- private:
-  TSystemClock FSystem;
 };
 
 struct TArguments {
