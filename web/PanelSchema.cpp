@@ -8,25 +8,25 @@
 namespace vormel {
 namespace {
 
-std::optional<TLineType> LineType(const QString& name) {
-  static const QHash<QString, TLineType> kTypes = {
-      {"real", TLineType::Real},         {"integer", TLineType::Integer},
-      {"flag", TLineType::Flag},         {"text", TLineType::Text},
-      {"datetime", TLineType::DateTime}, {"message", TLineType::Message}};
+std::optional<TPanelLineType> LineType(const QString& name) {
+  static const QHash<QString, TPanelLineType> kTypes = {
+      {"real", TPanelLineType::Real},         {"integer", TPanelLineType::Integer},
+      {"flag", TPanelLineType::Flag},         {"text", TPanelLineType::Text},
+      {"datetime", TPanelLineType::DateTime}, {"message", TPanelLineType::Message}};
   const auto found = kTypes.constFind(name);
   if (found == kTypes.constEnd()) return std::nullopt;
   return *found;
 }
 
-QJsonValue LineValue(TLineType type, const QString& text) {
+QJsonValue LineValue(TPanelLineType type, const QString& text) {
   switch (type) {
-    case TLineType::Real:
-    case TLineType::Integer: {
+    case TPanelLineType::Real:
+    case TPanelLineType::Integer: {
       bool ok = false;
       const double number = text.toDouble(&ok);
       return ok ? QJsonValue(number) : QJsonValue(QJsonValue::Null);
     }
-    case TLineType::Flag:
+    case TPanelLineType::Flag:
       return text == QLatin1String("true");
     default:
       return text;
@@ -46,7 +46,7 @@ std::optional<TPanelSchema> TPanelSchema::FromJson(const QByteArray& json, QStri
   schema.FJson = document.object();
   for (const QJsonValue item : schema.FJson.value(QLatin1String("items")).toArray()) {
     const QString name = item[QLatin1String("item")].toString();
-    std::vector<TItemLine> lines;
+    std::vector<TPanelLine> lines;
     for (const QJsonValue line : item[QLatin1String("lines")].toArray()) {
       const auto type = LineType(line[QLatin1String("type")].toString());
       const int number = line[QLatin1String("line")].toInt();
@@ -73,7 +73,7 @@ std::optional<TPanelSchema> TPanelSchema::FromJson(const QByteArray& json, QStri
 bool TPanelSchema::IsMessageItem(const QString& item) const {
   const auto lines = FLines.constFind(item);
   return lines != FLines.constEnd() && lines->size() == 1 &&
-         lines->front().Type == TLineType::Message;
+         lines->front().Type == TPanelLineType::Message;
 }
 
 void TPanelSchema::ReadItem(const QString& item, const QString& data, QJsonObject& values) const {
@@ -82,7 +82,7 @@ void TPanelSchema::ReadItem(const QString& item, const QString& data, QJsonObjec
   const QStringList texts = DdeDataLines(data);
   const qsizetype count = std::min<qsizetype>(texts.size(), std::ssize(*lines));
   for (qsizetype i = 0; i < count; ++i) {
-    const TItemLine& line = (*lines)[static_cast<std::size_t>(i)];
+    const TPanelLine& line = (*lines)[static_cast<std::size_t>(i)];
     values.insert(line.Name, LineValue(line.Type, texts[i]));
   }
 }

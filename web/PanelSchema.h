@@ -15,11 +15,11 @@
 
 namespace vormel {
 
-enum class TLineType { Real, Integer, Flag, Text, DateTime, Message };
+enum class TPanelLineType { Real, Integer, Flag, Text, DateTime, Message };
 
-struct TItemLine {
+struct TPanelLine {
   QString Name;
-  TLineType Type = TLineType::Text;
+  TPanelLineType Type = TPanelLineType::Text;
 };
 
 class TPanelSchema {
@@ -41,7 +41,7 @@ class TPanelSchema {
  private:
   QJsonObject FJson;
   QStringList FItems;
-  QHash<QString, std::vector<TItemLine>> FLines;
+  QHash<QString, std::vector<TPanelLine>> FLines;
   QSet<int> FCommands;
 };
 
