@@ -50,7 +50,9 @@ def long_run(name, script_text, seconds, matcher):
             lines = file.read().splitlines()
         soak.check_trajectory(rows, problems)
         soak.check_messages(lines, matcher, problems)
-        soak.check_end(rows, lines, seconds, None, set(), problems)
+        ended = soak.check_end(rows, lines, seconds, None, set(), problems)
+        if ended != "the hour":
+            problems.append(f"the run was ended by {ended}")
         cpu = (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)
         print(f"{name}: {seconds} s simulated in {wall:.1f} s wall, {cpu:.1f} s CPU: "
               f"{seconds / wall:.0f} simulated s per s ({seconds / cpu:.0f} per CPU s); "
