@@ -236,7 +236,7 @@ void TFormDDEMain::UpdateDdeItems(THandOver) {
 }
 
 void TFormDDEMain::PostCloseServer() {
-  QMetaObject::invokeMethod(this, &TFormDDEMain::WMCloseServer, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, HandOff([this] { WMCloseServer(); }), Qt::QueuedConnection);
 }
 
 std::optional<std::string> TFormDDEMain::VormelDdeServerCmdItemPokeData(TDdeItem& item) {

@@ -11,9 +11,7 @@ peak resident memory of vormel-sim.
 
 import argparse
 import csv
-import io
 import os
-import resource
 import subprocess
 import sys
 import tempfile
@@ -31,30 +29,39 @@ def long_run(name, script_text, seconds, matcher):
         with open(script, "w") as out:
             out.write(script_text)
         messages = os.path.join(work, "messages.txt")
-        before = resource.getrusage(resource.RUSAGE_CHILDREN)
+        csv_file = os.path.join(work, "run.csv")
+        errors_file = os.path.join(work, "stderr.txt")
         start = time.monotonic()
-        run = subprocess.run(
-            [soak.SIM, "--seconds", str(seconds), "--script", script, "--every", "60",
-             "--messages", messages],
-            capture_output=True, env=dict(os.environ, VORMEL_LOG_DIR=work))
+        with open(csv_file, "wb") as out, open(errors_file, "wb") as errors:
+            process = subprocess.Popen(
+                [soak.SIM, "--seconds", str(seconds), "--script", script, "--every", "60",
+                 "--messages", messages],
+                stdout=out, stderr=errors, env=dict(os.environ, VORMEL_LOG_DIR=work))
+            # The resources of this run alone.
+            _, status, usage = os.wait4(process.pid, 0)
         wall = time.monotonic() - start
-        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        returncode = os.waitstatus_to_exitcode(status)
+        with open(errors_file, errors="replace") as file:
+            stderr = file.read()
         problems = []
-        if run.returncode != 0 or run.stderr:
-            problems.append(f"vormel-sim ended with {run.returncode}: {run.stderr.decode()[-2000:]}")
+        if returncode != 0 or stderr:
+            problems.append(f"vormel-sim ended with {returncode}: {stderr[-2000:]}")
         faults = os.path.join(work, "vormel-sim.ERR")
         if os.path.exists(faults) and os.path.getsize(faults):
             problems.append("faults logged: " + open(faults, errors="replace").read()[-2000:])
-        rows = list(csv.DictReader(io.StringIO(run.stdout.decode())))
+        with open(csv_file, encoding="utf-8") as file:
+            rows = list(csv.DictReader(file))
         with open(messages, encoding="utf-8") as file:
             lines = file.read().splitlines()
         soak.check_trajectory(rows, problems)
         soak.check_messages(lines, matcher, problems)
-        soak.check_end(rows, lines, seconds, None, set(), problems)
-        cpu = (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)
+        ended = soak.check_end(rows, lines, seconds, None, set(), problems)
+        if ended != "the hour":
+            problems.append(f"the run was ended by {ended}")
+        cpu = usage.ru_utime + usage.ru_stime
         print(f"{name}: {seconds} s simulated in {wall:.1f} s wall, {cpu:.1f} s CPU: "
               f"{seconds / wall:.0f} simulated s per s ({seconds / cpu:.0f} per CPU s); "
-              f"peak resident memory {after.ru_maxrss / 1024:.1f} MiB; {len(lines)} messages",
+              f"peak resident memory {usage.ru_maxrss / 1024:.1f} MiB; {len(lines)} messages",
               flush=True)
         for problem in problems[:5]:
             print("  FAULT:", problem)
@@ -67,7 +74,6 @@ def main():
     args = parser.parse_args()
     seconds = int(args.hours * 3600)
     matcher = soak.message_matcher(soak.schema()["messages"])
-    # One run at a time: the peak memory of children is taken over all of them so far.
     results = [long_run(name, script, seconds, matcher) for name, script in RUNS.items()]
     return 0 if all(results) else 1
 

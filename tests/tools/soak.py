@@ -11,7 +11,8 @@ vormel-item-texts for the texts the server publishes. A seed passes when
   - every line of every published item reads as its type in the schema says;
   - every operator message is made of texts of the message table;
   - the run ends as the commands say: at the end of the hour, at the pause, stop or button D
-    of the script, or at the limitation system's group D.
+    of the script, at the limitation system's group D, or where the plant left the model's
+    range (the documented stop, the only line the fault log may then hold).
 A failing seed is printed with the command that replays it.
 
   soak.py [--seeds N] [--first S] [--seconds T] [--jobs J] [--keep DIR]
@@ -50,6 +51,9 @@ ITEM_PATTERNS = {
     "flag": re.compile(r"true|false"),
     "datetime": re.compile(r"(\d\d\.\d\d\.\d{4} )?\d\d:\d\d:\d\d(\.\d{3})?"),
 }
+# The stop of a run whose plant left the model's range (docs/instructor.md): the run log's
+# and the fault log's line, sent to the operator as this text without a number of the table.
+RANGE_STOP = re.compile(r"Model range exceeded: \w+ = -?[0-9.]+(e[-+]?[0-9]+)?")
 STEP_TIME = re.compile(r"\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d")
 
 
@@ -99,6 +103,8 @@ def message_matcher(table):
     none = 999999
 
     def matches(number, sound, text):
+        if number == none and sound == none and RANGE_STOP.fullmatch(text):
+            return True
         if number != none:
             return number in patterns and (text == "" or patterns[number].fullmatch(text))
         if sound in patterns:
@@ -167,24 +173,27 @@ def check_messages(messages, matcher, problems):
 
 
 def check_end(rows, messages, seconds, end, limitation_d, problems):
+    """How the run ended: at the hour, or at the first of the script's end, the limitation
+    system's group D and a stop at the model's range; a problem when it ended otherwise."""
     last = rows[-1]
     end_ms = int(last["CalcTimeMs"])
     running = last["StateText"] == "Running"
-    group_d = [int(m.split("\t")[0]) for m in messages
-               if limitation_d & {int(field) for field in m.split("\t")[1:3]}]
-    if group_d and (end is None or group_d[0] < end * 1000):
-        ends = group_d[0]
-        if running or not ends <= end_ms <= ends + END_SLACK_MS:
-            problems.append(f"group D at {ends} ms, but the run ends at {end_ms} ms")
-        return "group D"
-    elif end is not None:
-        if running or not end * 1000 <= end_ms <= end * 1000 + END_SLACK_MS:
-            problems.append(f"the script ends the run at {end} s, but it ends at {end_ms} ms")
-        return "the script"
-    elif not running or not seconds * 1000 <= end_ms < seconds * 1000 + 1000:
-        problems.append(f"the run should go on to {seconds} s but ends at {end_ms} ms "
-                        f"({last['StateText']})")
-    return "the hour"
+    stops = [(end * 1000, "the script")] if end is not None else []
+    for message in messages:
+        fields = message.split("\t")
+        if limitation_d & {int(field) for field in fields[1:3]}:
+            stops.append((int(fields[0]), "group D"))
+        elif RANGE_STOP.fullmatch(fields[3]):
+            stops.append((int(fields[0]), "the model's range"))
+    if not stops:
+        if not running or not seconds * 1000 <= end_ms < seconds * 1000 + 1000:
+            problems.append(f"the run should go on to {seconds} s but ends at {end_ms} ms "
+                            f"({last['StateText']})")
+        return "the hour"
+    at, kind = min(stops)
+    if running or not at <= end_ms <= at + END_SLACK_MS:
+        problems.append(f"{kind} stops the run at {at} ms, but it ends at {end_ms} ms")
+    return kind
 
 
 def soak(seed, seconds, facts, keep):
@@ -211,8 +220,12 @@ def soak(seed, seconds, facts, keep):
                 problems.append(f"{name} ended with {run.returncode}: "
                                 f"{run.stderr.decode(errors='replace')[-2000:]}")
         faults = os.path.join(work, "vormel-sim.ERR")
-        if os.path.exists(faults) and os.path.getsize(faults):
-            problems.append("faults logged: " + open(faults, errors="replace").read()[-2000:])
+        if os.path.exists(faults):
+            with open(faults, errors="replace") as file:
+                logged = [line for line in file.read().splitlines()
+                          if line and not RANGE_STOP.search(line)]
+            if logged:
+                problems.append("faults logged: " + "\n".join(logged)[-2000:])
         if not problems:
             rows = list(csv.DictReader(io.StringIO(sim.stdout.decode())))
             with open(os.path.join(work, "messages.txt"), encoding="utf-8") as file:
@@ -243,7 +256,8 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         for seed, count, problems, ended in pool.map(
                 lambda s: soak(s, args.seconds, facts, args.keep), seeds):
-            ends[ended] += 1
+            if ended:
+                ends[ended] += 1
             if problems:
                 failed.append(seed)
                 print(f"seed {seed} FAILED ({count} commands):", *problems[:5], sep="\n  ")
@@ -251,7 +265,7 @@ def main():
                       f"--seconds {args.seconds} --keep soak-{seed}")
     print(f"soak: {len(seeds) - len(failed)} of {len(seeds)} seeds passed, "
           f"{args.seconds} s of simulated time each; ended by "
-          + ", ".join(f"{kind}: {n}" for kind, n in sorted(ends.items()) if kind))
+          + ", ".join(f"{kind}: {n}" for kind, n in sorted(ends.items())))
     return 1 if failed else 0
 
 
