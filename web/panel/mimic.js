@@ -84,13 +84,14 @@ export function mimic(svg, store, schema, openFaceplate) {
     return g;
   };
 
-  // A pump group: filled while any pump runs, with the number running.
-  const pumps = (id, x, y) => {
+  // A pump group: filled while any pump runs, with the number running (by default to its
+  // right; label moves it where the right is taken).
+  const pumps = (id, x, y, label = { dx: 15, dy: 4 }) => {
     const eq = byId.get(id);
     const g = equipment(id, { x: x - 16, y: y - 16, width: 56, height: 32 });
     const circle = el('circle', { class: 'pump', cx: x, cy: y, r: 11 }, g);
     el('path', { d: `M${x - 5},${y - 7} L${x + 8},${y} L${x - 5},${y + 7} Z`, fill: '#222' }, g);
-    const text = el('text', { class: 'mode', x: x + 15, y: y + 4 }, g);
+    const text = el('text', { class: 'mode', x: x + label.dx, y: y + label.dy }, g);
     watch(eq.count, (n) => {
       circle.setAttribute('class', n > 0 ? 'pump running' : 'pump');
       text.textContent = `×${formatValue(null, n)}`;
@@ -272,10 +273,10 @@ export function mimic(svg, store, schema, openFaceplate) {
   const tankText = el('text', { class: 'mode', x: 662, y: 402 }, tank);
   watch('RegulatorPosition14', (v) => { tankText.textContent = `${formatValue(null, v)} %`; });
   value(660, 476, 'LevelNN', 'H');
-  pumps('feedpumps', 555, 430);
+  pumps('feedpumps', 555, 430, { dx: 2, dy: -15 });
   const hp = equipment('hpheater', { x: 495, y: 440, width: 50, height: 40 });
   el('rect', { class: 'vessel', x: 500, y: 446, width: 40, height: 22, rx: 4 }, hp);
-  el('text', { class: 'caption', x: 520, y: 478, 'text-anchor': 'middle' }, hp, 'VTO');
+  el('text', { class: 'caption', x: 495, y: 461, 'text-anchor': 'end' }, hp, 'VTO');
   const hpText = el('text', { class: 'mode', x: 546, y: 462 }, hp);
   watch('RegulatorPosition13', (v) => { hpText.textContent = `${formatValue(null, v)} %`; });
   valve('feedvalve', 460, 400, true, 'left');
