@@ -13,6 +13,7 @@
 #include "engine/CalcExceptionReporter.h"
 #include "engine/Commands.h"
 #include "engine/Simulator.h"
+#include "engine/WholeSecondHost.h"
 #include "support/Announcements.h"
 #include "support/LogFiles.h"
 #include "tests/fakes/Fakes.h"
@@ -41,39 +42,24 @@ class TSilentPlayer final : public TWavePlayer {
 
 // In the window thread's place: at every per-second publication while running (and at the
 // last), every item's text as the server window sets it.
-class TItemTextsHost final : public TSimulatorHost {
+class TItemTextsHost final : public TWholeSecondHost {
  public:
   TItemTextsHost(double seconds, std::vector<TScriptCommand> script, TControlIntf& control,
                  TAnnouncements& announcer, std::ostream& out)
-      : FSeconds(seconds),
+      : TWholeSecondHost(control, seconds),
         FScript(std::move(script)),
-        FControl(control),
         FAnnouncer(announcer),
         FOut(out) {}
 
-  void Attach(TSimulator& simulator) { FSimulator = &simulator; }
-
-  void UpdateDdeItems(THandOver kind) override {
-    if (FDone) return;
-    TReadLock lock(FControl);
-    const bool running = FControl.StateText == "Running";
-    const double seconds = FControl.CalcTimeMs / 1000.0;
-    if (kind != THandOver::PerSecond && running) return;
+ private:
+  void TakeSecond(double seconds, bool last) override {
     WriteItems();
-    if (!running || seconds >= FSeconds) {
-      FDone = true;
-      FSimulator->Terminate();
-      return;
-    }
+    if (last) return;
     while (FNext < FScript.size() && FScript[FNext].Time <= seconds) {
       FControl.PostCommand(FScript[FNext++].Command);
     }
   }
 
-  void PostCloseServer() override {}
-  bool WantsPassHandOversWhileRunning() const override { return false; }
-
- private:
   void Item(const char* name, const std::string& text) { FOut << name << '\n' << text << '\n'; }
 
   void WriteItems() {
@@ -92,14 +78,10 @@ class TItemTextsHost final : public TSimulatorHost {
     }
   }
 
-  double FSeconds;
   std::vector<TScriptCommand> FScript;
-  TControlIntf& FControl;
   TAnnouncements& FAnnouncer;
   std::ostream& FOut;
-  TSimulator* FSimulator = nullptr;
   std::size_t FNext = 0;
-  bool FDone = false;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/Commands.h"
 #include "engine/PublishedBlocks.h"
+#include "engine/WholeSecondHost.h"
 
 namespace vormel {
 namespace {
@@ -71,30 +72,10 @@ void WriteLine(std::ostream& out, const TPoIntf& po, const TSoIntf& so, const TT
 }
 
 // The runner in the window thread's place.
-class TScenarioHost final : public TSimulatorHost {
+class TScenarioHost final : public TWholeSecondHost {
  public:
   TScenarioHost(const TScenario& scenario, TControlIntf& control)
-      : FScenario(scenario), FControl(control) {}
-
-  void Attach(TSimulator& simulator) { FSimulator = &simulator; }
-
-  void UpdateDdeItems(THandOver kind) override {
-    if (FDone) return;
-    TReadLock lock(FControl);
-    const bool running = FControl.StateText == "Running";
-    const double seconds = FControl.CalcTimeMs / 1000.0;
-    if (kind != THandOver::PerSecond && running) return;
-    const bool last = !running || seconds >= FScenario.Seconds;
-    if (FScenario.Csv && (FRows % FScenario.Every == 0 || last)) WriteRow();
-    ++FRows;
-    TakeMessages();
-    // Instructor commands due now are carried out at the end of this second, also the last.
-    PostDueCommands(seconds);
-    if (last) {
-      FDone = true;
-      FSimulator->Terminate();
-    }
-  }
+      : TWholeSecondHost(control, scenario.Seconds), FScenario(scenario) {}
 
   void Notice(const std::string& text) {
     FRefused = true;
@@ -102,10 +83,15 @@ class TScenarioHost final : public TSimulatorHost {
   }
   bool Refused() const { return FRefused; }
 
-  void PostCloseServer() override {}
-  bool WantsPassHandOversWhileRunning() const override { return false; }
-
  private:
+  void TakeSecond(double seconds, bool last) override {
+    if (FScenario.Csv && (FRows % FScenario.Every == 0 || last)) WriteRow();
+    ++FRows;
+    TakeMessages();
+    // Instructor commands due now are carried out at the end of this second, also the last.
+    PostDueCommands(seconds);
+  }
+
   void WriteRow() {
     WriteLine(
         *FScenario.Csv, FSimulator->PoIntf(), FSimulator->SoIntf(), FSimulator->ToIntf(), FControl,
@@ -134,11 +120,8 @@ class TScenarioHost final : public TSimulatorHost {
   }
 
   const TScenario& FScenario;
-  TControlIntf& FControl;
-  TSimulator* FSimulator = nullptr;
   std::size_t FNextCommand = 0;
   long FRows = 0;
-  bool FDone = false;
   bool FRefused = false;
 };
 
