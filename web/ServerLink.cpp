@@ -11,6 +11,7 @@ const QString kTopic = QStringLiteral("VormelDdeServerConv");
 const QString kCommandItem = QStringLiteral("VormelDdeServerCmdItem");
 constexpr int kPollMs = 10;  // how long the thread waits for an update at a time
 constexpr auto kRetry = std::chrono::seconds(1);
+const QString kRunState = QStringLiteral("StateText");
 
 }  // namespace
 
@@ -64,6 +65,7 @@ void TServerLink::Run() {
         }
       } while ((update = client.NextUpdate(0)));
       emit Published(values, messages);
+      if (!Advise(client, values)) break;
     }
     if (FState == QLatin1String(ServerState::Connected))
       ReportState(ServerState::Closed, QStringLiteral("the server closed the connection"));
@@ -96,17 +98,31 @@ bool TServerLink::Open(TDdeClient& client) {
     FTexts.insert(item, reply.Data());
     FSchema.ReadItem(item, reply.Data(), values);
   }
+  FAdviseIntervalMs = -1;
+  if (!Advise(client, values)) return false;
+  emit Published(values, {});
+  return true;
+}
+
+bool TServerLink::Advise(TDdeClient& client, const QJsonObject& values) {
+  const QJsonValue state = values.value(kRunState);
+  if (state.isUndefined() && FAdviseIntervalMs >= 0) return true;
+  const int intervalMs = state.toString() == QLatin1String("Running") ? 0 : kIdleAdviseIntervalMs;
+  if (intervalMs == FAdviseIntervalMs) return true;
+  // The message item is advised once: advising it again could repeat a message.
+  const bool first = FAdviseIntervalMs < 0;
+  FAdviseIntervalMs = intervalMs;
   for (const QString& item : FSchema.Items()) {
+    const bool message = FSchema.IsMessageItem(item);
+    if (message && !first) continue;
     QJsonObject advise{{"op", QLatin1String("advise")}, {"item", item}};
-    if (!FSchema.IsMessageItem(item))
-      advise.insert(QLatin1String("interval_ms"), kAdviseIntervalMs);
+    if (!message) advise.insert(QLatin1String("interval_ms"), intervalMs);
     const TDdeReply reply = client.Call(advise);
     if (!reply.Ok()) {
       ReportState(ServerState::NotAnswering, reply.Text());
       return false;
     }
   }
-  emit Published(values, {});
   return true;
 }
 

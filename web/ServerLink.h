@@ -30,8 +30,10 @@ class TServerLink final : public QObject {
   Q_OBJECT
 
  public:
-  // Updates more frequent than this are coalesced by the server where it can.
-  static constexpr int kAdviseIntervalMs = 100;
+  // While the run is not running, the server publishes the same texts about 900 times a
+  // second: it is asked to send at most one update of an item per this interval. While it
+  // runs, every update is asked for, so that a step's texts reach the browsers at once.
+  static constexpr int kIdleAdviseIntervalMs = 100;
 
   TServerLink(const TPanelSchema& schema, QString service, int replyTimeoutMs);
   ~TServerLink() override;
@@ -58,8 +60,10 @@ class TServerLink final : public QObject {
 
   void Run();
   bool Open(class TDdeClient& client);
+  // Advises every item, the message item without an interval, the others with the interval
+  // that suits the run state in values (when they carry one).
+  bool Advise(TDdeClient& client, const QJsonObject& values);
   bool PokeWaitingCommands(TDdeClient& client);
-  void PassOn(TDdeClient& client, QString item, QString data);
   void ReportState(const QString& state, const QString& detail);
   void WaitBeforeRetry();
 
@@ -72,6 +76,7 @@ class TServerLink final : public QObject {
   std::deque<TCommand> FCommands;
   bool FRetryNow = false;
   QString FState;
+  int FAdviseIntervalMs = -1;  // the interval the items are advised with; -1 before advising
   QHash<QString, QString> FTexts;  // the last text of each item, to read only changed ones
   std::thread FThread;
 };

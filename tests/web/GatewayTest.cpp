@@ -20,6 +20,7 @@
 #include <QWebSocket>
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -313,6 +314,48 @@ TEST_F(GatewayTest, DeliversEveryMessageOnceAndCoalescesTheState) {
   const std::size_t states = browser->OfType("state").size() - statesBefore;
   EXPECT_LE(states, static_cast<std::size_t>(10 * (clock.elapsed() / 1000 + 1)));
   EXPECT_GE(states, 1u);
+}
+
+// While the run is not running, the server's idle publications are held back by the advise
+// interval: an item's update reaches the browser no sooner than the interval's end. While it
+// runs, every update is asked for, so that a step's texts go on at once.
+TEST_F(GatewayTest, AsksForEveryUpdateOnlyWhileTheRunRuns) {
+  auto browser = Open(OperatorUrl);
+  int publication = 0;
+  // Milliseconds from a lone update of ItemBlockPO to the state frame that carries it.
+  const auto delivery = [&] {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 250);  // no interval still running
+    const double power = ++publication;
+    QElapsedTimer clock;
+    clock.start();
+    Topic->FindItem("ItemBlockPO")->SetText(std::to_string(publication) + "\r\n3000");
+    EXPECT_TRUE(Eventually([&] {
+      const auto states = browser->OfType("state");
+      return !states.empty() && states.back()["values"]["ReactorPower"].toDouble() == power;
+    }));
+    return clock.elapsed();
+  };
+  const auto fastest = [&] {
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < 5; ++i)
+      best = std::min(best, delivery());
+    return best;
+  };
+
+  EXPECT_GE(fastest(), 100) << "not running: the interval of 100 ms holds each update back";
+  Topic->FindItem("ItemBlockControl")->SetText("13.12.2026 08:00:00.000\r\nRunning");
+  ASSERT_TRUE(Eventually([&] {
+    const auto states = browser->OfType("state");
+    return !states.empty() && states.back()["values"]["StateText"].toString() == "Running";
+  }));
+  EXPECT_LT(fastest(), 100) << "running: no interval";
+  Topic->FindItem("ItemBlockControl")->SetText("13.12.2026 08:00:01.000\r\nPaused");
+  ASSERT_TRUE(Eventually([&] {
+    const auto states = browser->OfType("state");
+    return !states.empty() && states.back()["values"]["StateText"].toString() == "Paused";
+  }));
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 300);  // the advise is renewed
+  EXPECT_GE(fastest(), 100) << "paused again: the interval is back";
 }
 
 }  // namespace
