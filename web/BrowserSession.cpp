@@ -18,6 +18,9 @@ TBrowserSession::TBrowserSession(QWebSocket* socket, TRole role, QObject* parent
   FSocket->setMaxAllowedIncomingFrameSize(kMaxFrameBytes);
   FSocket->setMaxAllowedIncomingMessageSize(kMaxFrameBytes);
   FStateTimer.setSingleShot(true);
+  // A held-back frame goes the moment its slot frees: a coarse timer could add 5 % of the
+  // wait (up to 50 ms).
+  FStateTimer.setTimerType(Qt::PreciseTimer);
   FClock.start();
   connect(&FStateTimer, &QTimer::timeout, this, &TBrowserSession::Flush);
   connect(FSocket, &QWebSocket::textMessageReceived, this, &TBrowserSession::Read);
