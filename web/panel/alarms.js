@@ -1,10 +1,26 @@
 // The operator messages as an alarm list, newest first: simulated and wall time, number,
 // text in the chosen language, priority, acknowledged or not. Acknowledging is this
-// browser's own and never reaches the plant. Unacknowledged alarms of priority 1-4 flash.
+// browser's own and never reaches the plant; the browser keeps it across a reload.
+// Unacknowledged alarms of priority 1-4 flash.
 import { simClock, wallClock } from './format.js';
 import { t } from './i18n.js';
 
 const priorities = { protection: 1, 'limitation-D': 1, 'limitation-A': 2, 'limitation-B': 3, 'limitation-C': 4, automatic: 5, information: 6 };
+
+// What tells one message from another: the server stamps each with its wall time.
+export const messageKey = (m) => `${m.time}|${m.id}|${m.sound}|${m.text}`;
+
+// The acknowledged messages' keys in the browser's storage, as many as the gateway's
+// history holds.
+const ackedStore = 'vormel.acked';
+const ackedKept = 2000;
+const storedAcks = () => {
+  try {
+    return new Set(JSON.parse(localStorage.getItem(ackedStore) ?? '[]'));
+  } catch {
+    return new Set();
+  }
+};
 
 export class Alarms extends EventTarget {
   constructor(texts) {
@@ -12,26 +28,31 @@ export class Alarms extends EventTarget {
     this.texts = texts;
     this.records = [];
     this.lists = [];
+    this.acked = storedAcks();
   }
 
   priority(record) { return priorities[this.texts.entry(record)?.class] ?? 6; }
   unacked() { return this.records.reduce((n, r) => n + (r.acked ? 0 : 1), 0); }
 
   add(message) {
-    const record = { ...message, acked: false, priority: this.priority(message) };
+    const record = { ...message, acked: this.acked.has(messageKey(message)), priority: this.priority(message) };
     this.records.push(record);
     for (const list of this.lists) list.insert(record);
     this.changed();
   }
 
-  acknowledge(record) {
-    record.acked = true;
-    for (const list of this.lists) list.render();
-    this.changed();
-  }
+  acknowledge(record) { this.acknowledgeEach([record]); }
+  acknowledgeAll() { this.acknowledgeEach(this.records); }
 
-  acknowledgeAll() {
-    for (const record of this.records) record.acked = true;
+  acknowledgeEach(records) {
+    for (const record of records) {
+      record.acked = true;
+      this.acked.delete(messageKey(record));  // kept as the newest
+      this.acked.add(messageKey(record));
+    }
+    const keys = [...this.acked].slice(-ackedKept);
+    this.acked = new Set(keys);
+    localStorage.setItem(ackedStore, JSON.stringify(keys));
     for (const list of this.lists) list.render();
     this.changed();
   }

@@ -1,6 +1,6 @@
 // The operator panel: joins the gateway's frames to the views (top bar, mimic, indicators,
 // trends, alarms, system pages, engineer's table) and the operator's actions to commands.
-import { Alarms } from './alarms.js';
+import { Alarms, messageKey } from './alarms.js';
 import { Connection } from './connection.js';
 import { engineerTable } from './engineer.js';
 import { equipment, systems, confirmCodes } from './equipment.js';
@@ -65,9 +65,8 @@ connection.addEventListener('message', ({ detail }) => {
 });
 
 connection.addEventListener('history', ({ detail }) => {
-  const key = (m) => `${m.time}|${m.id}|${m.sound}|${m.text}`;
-  const known = new Set(alarms.records.map(key));
-  for (const message of detail.messages) if (!known.has(key(message))) alarms.add(message);
+  const known = new Set(alarms.records.map(messageKey));
+  for (const message of detail.messages) if (!known.has(messageKey(message))) alarms.add(message);
 });
 
 connection.addEventListener('server', ({ detail }) => {

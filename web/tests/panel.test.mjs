@@ -114,6 +114,15 @@ test('a trainee runs the unit, trips a pump from the mimic and reads the limitat
   await page.keyboard.press('7');
   await page.locator('#page-alarms td.text', { hasText: english }).first().waitFor({ timeout: 5000 });
 
+  // Acknowledged in this browser, the alarm stays acknowledged after a reload, which brings
+  // the run's messages again.
+  const limitation = new RegExp(`${czech}|${english}`);
+  await page.locator('#page-alarms tr.unacked', { hasText: english }).first().getByRole('button').click();
+  await page.locator('#page-alarms tr:not(.unacked)', { hasText: english }).first().waitFor({ timeout: 5000 });
+  await page.reload();
+  await page.locator('#alarm-strip td.text', { hasText: limitation }).first().waitFor({ timeout: 15000 });
+  assert.equal(await page.locator('#alarm-strip tr.unacked', { hasText: limitation }).count(), 0);
+
   await page.locator('#stop').click();
   await page.locator('#confirm-yes').click();
   await page.locator('#run-state[data-state="Stopped"]').waitFor({ timeout: 15000 });
