@@ -7,24 +7,6 @@
 namespace vormel {
 namespace {
 
-constexpr const char* kValveNames[kValveCount] = {
-    "primary make-up valve",
-    "primary discharge valve",
-    "feedwater valve",
-    "condensate valve to the feedwater tank",
-    "secondary make-up valve",
-    "secondary discharge valve",
-    "clean condensate valve",
-    "boric acid valve",
-    "reactor power positioner (not used)",
-    "spare slot 9 (not used)",
-    "spare slot 10 (not used)",
-    "turbine power positioner",
-    "low-pressure heater steam valve",
-    "high-pressure heater steam valve",
-    "feedwater tank steam valve",
-    "steam dump to the atmosphere",
-};
 constexpr const char* kRodGroups[5] = {"group 1", "group 2", "group 3", "group 4", "group 5"};
 constexpr const char* kPumpGroups[4] = {"main coolant pumps", "feedwater pumps", "condensate pumps",
                                         "cooling water pumps"};
