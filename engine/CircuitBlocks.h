@@ -1,8 +1,8 @@
 // The three circuit blocks, line by line: for every line its place in the block text, its name
 // (the CSV column of vormel-sim and the name front ends use), the plant quantity it is copied
 // from, how its text is written and what it means; and the blocks themselves, which hold one
-// 64-bit value per line of their table. A line added to a table is copied out, written in the
-// block text, the CSV and the schema with nothing else to change. Abbreviations:
+// 64-bit value per line of their table. A row added to a table is copied out and written in
+// the block text, the CSV and the schema with no other code to change. Abbreviations:
 // docs/glossary.md.
 #pragma once
 
@@ -65,8 +65,8 @@ void CopyOutLines(const TPlantVariables& p, TCircuitBlock<Lines>& block) {
     block.Values[row] = Lines[row].BlockValue(p);
 }
 
-// The rows of the tables below; their order is the CSV column order, and the last line of
-// every block text is the simulated time in ms, after these.
+// The tables' rows, in CSV column order; the last line of every block text is the simulated
+// time in ms, after these.
 namespace circuit_lines {
 
 using P = TPlantVariables;
