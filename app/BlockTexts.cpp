@@ -1,7 +1,6 @@
 #include "app/BlockTexts.h"
 
 #include <algorithm>
-#include <span>
 #include <vector>
 
 #include "core/DateTime.h"
@@ -35,15 +34,15 @@ std::string Flag(bool value) {
 }
 
 // The circuit block's lines in line order, then the simulated time.
-template <class Block>
-std::string CircuitText(const Block& b, std::span<const TCircuitLine<Block>> lines,
-                        std::int64_t calcTimeMs) {
-  std::vector<std::string> texts(lines.size() + 1);
-  for (const TCircuitLine<Block>& line : lines) {
+template <const auto& Lines>
+std::string CircuitText(const TCircuitBlock<Lines>& b, std::int64_t calcTimeMs) {
+  std::vector<std::string> texts(b.Values.size() + 1);
+  for (std::size_t row = 0; row < b.Values.size(); ++row) {
+    const TCircuitLine& line = Lines[row];
     texts.at(line.Line - 1) =
         line.IsFlag()
-            ? Flag(b.*line.FlagField)
-            : Fixed(static_cast<Extended>(b.*line.Field) / line.Scale, line.Digits, line.Decimals);
+            ? Flag(b.Flag(row))
+            : Fixed(static_cast<Extended>(b.Values[row]) / line.Scale, line.Digits, line.Decimals);
   }
   texts.back() = std::to_string(calcTimeMs);
   TBlock block;
@@ -68,15 +67,15 @@ std::string ControlLineText(const TControlLine& line, const TLineValue& value) {
 }  // namespace
 
 std::string BlockPOText(const TPoIntf& b, std::int64_t calcTimeMs) {
-  return CircuitText(b, PoLines(), calcTimeMs);
+  return CircuitText(b, calcTimeMs);
 }
 
 std::string BlockSOText(const TSoIntf& b, std::int64_t calcTimeMs) {
-  return CircuitText(b, SoLines(), calcTimeMs);
+  return CircuitText(b, calcTimeMs);
 }
 
 std::string BlockTOText(const TToIntf& b, std::int64_t calcTimeMs) {
-  return CircuitText(b, ToLines(), calcTimeMs);
+  return CircuitText(b, calcTimeMs);
 }
 
 std::string BlockControlText(const TControlIntf& c) {

@@ -7,15 +7,14 @@
 #include <string>
 
 #include "core/ControlIntf.h"
-#include "core/InterfaceBlocks.h"
+#include "engine/CircuitBlocks.h"
 
 namespace vormel {
 
-// "ItemBlockPO": 20 lines, the last the simulated time in ms.
+// "ItemBlockPO", "ItemBlockSO" and "ItemBlockTO": a line per row of the block's table, at the
+// row's line, then the simulated time in ms.
 std::string BlockPOText(const TPoIntf& po, std::int64_t calcTimeMs);
-// "ItemBlockSO": 37 lines, the last the simulated time in ms.
 std::string BlockSOText(const TSoIntf& so, std::int64_t calcTimeMs);
-// "ItemBlockTO": 5 lines, the last the simulated time in ms.
 std::string BlockTOText(const TToIntf& to, std::int64_t calcTimeMs);
 // "ItemBlockControl": 55 lines; read under the control interface's read lock.
 std::string BlockControlText(const TControlIntf& control);

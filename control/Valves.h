@@ -9,25 +9,46 @@
 
 namespace vormel {
 
-// Slots of TPlantState::Regulators; the control block publishes them in this order.
+// Slots of TPlantState::Regulators; the control block publishes them in this order, each
+// under its kValveNames entry below. A comment adds only what that text does not say.
 enum TValve : std::uint8_t {
-  vlMakeupPO = 0,         // primary make-up valve; holds the pressuriser level (LevelKO)
-  vlDischargePO = 1,      // primary discharge (letdown) valve; holds the pressuriser level
-  vlFeedwater = 2,        // feedwater valve to the steam generators; holds LevelPG
-  vlCondensateToNN = 3,   // condensate valve into the feedwater tank; holds LevelNN
-  vlMakeupKond = 4,       // condenser make-up valve; holds LevelKond
-  vlDischargeKond = 5,    // condensate discharge valve; holds LevelKond
-  vlCleanCondensate = 6,  // clean condensate valve of the primary make-up (manual)
-  vlBoricAcid = 7,        // boric acid valve of the primary make-up (manual)
-  vlReactorPower = 8,     // reactor power positioner; set up at the start, nothing reads it
-  vlSpare9 = 9,           // unused slot, kept so that the published positions keep their lines
-  vlSpare10 = 10,         // unused slot, kept for the same reason
-  vlTurbinePower = 11,    // turbine valve positioner of turbine mode Power; holds PowerTG
-  vlSteamNTO = 12,        // heating-steam valve of the low-pressure heater (manual)
-  vlSteamVTO = 13,        // heating-steam valve of the high-pressure heater (manual)
-  vlSteamNN = 14,         // heating-steam valve of the feedwater tank (manual)
-  vlSteamDumpAtm = 15,    // steam dump to the atmosphere (PSA); holds PressureHPK
+  vlMakeupPO = 0,         // holds the pressuriser level (LevelKO)
+  vlDischargePO = 1,      // the letdown; holds the pressuriser level (LevelKO)
+  vlFeedwater = 2,        // to the steam generators; holds LevelPG
+  vlCondensateToNN = 3,   // holds LevelNN
+  vlMakeupKond = 4,       // the condenser's make-up; holds LevelKond
+  vlDischargeKond = 5,    // the condensate discharge; holds LevelKond
+  vlCleanCondensate = 6,  // of the primary make-up; manual
+  vlBoricAcid = 7,        // of the primary make-up; manual
+  vlReactorPower = 8,     // set up at the start, nothing reads it
+  vlSpare9 = 9,           // kept so that the published positions keep their lines
+  vlSpare10 = 10,         // kept for the same reason
+  vlTurbinePower = 11,    // the turbine valve in turbine mode Power; holds PowerTG
+  vlSteamNTO = 12,        // manual
+  vlSteamVTO = 13,        // manual
+  vlSteamNN = 14,         // manual
+  vlSteamDumpAtm = 15,    // PSA; holds PressureHPK
   kValveCount = 16,
+};
+
+// What each slot is, in the control block's line descriptions.
+inline constexpr const char* kValveNames[kValveCount] = {
+    "primary make-up valve",
+    "primary discharge valve",
+    "feedwater valve",
+    "condensate valve to the feedwater tank",
+    "secondary make-up valve",
+    "secondary discharge valve",
+    "clean condensate valve",
+    "boric acid valve",
+    "reactor power positioner (not used)",
+    "spare slot 9 (not used)",
+    "spare slot 10 (not used)",
+    "turbine power positioner",
+    "low-pressure heater steam valve",
+    "high-pressure heater steam valve",
+    "feedwater tank steam valve",
+    "steam dump to the atmosphere",
 };
 
 // Slots of TPlantState::StepControls.

@@ -1,8 +1,8 @@
-// The published items and, line by line, the value blocks: for every line its place in the
-// block text, its name (the CSV column of vormel-sim and the name front ends use), where its
-// value comes from, how the text is written, and what it means. The copy-out of the
-// simulator, the block texts, vormel-sim's CSV and its schema are all driven by these tables,
-// so that a published quantity is written here once. Abbreviations: docs/glossary.md.
+// The published items and, line by line, the blocks that are not circuit blocks (those are in
+// engine/CircuitBlocks.h): for every line its name (the CSV column of vormel-sim and the name
+// front ends use), where its value comes from, how the text is written, and what it means. The
+// block texts, vormel-sim's CSV and its schema are all driven by these tables, so that a
+// published quantity is written here once. Abbreviations: docs/glossary.md.
 #pragma once
 
 #include <array>
@@ -11,8 +11,6 @@
 #include <string>
 
 #include "core/ControlIntf.h"
-#include "core/InterfaceBlocks.h"
-#include "plant/PlantState.h"
 
 namespace vormel {
 
@@ -44,46 +42,6 @@ inline constexpr std::array<const char*, 9> kPublishedItems = [] {
 // formatted date or time, or a server-message record.
 enum class TLineType : std::uint8_t { Real, Integer, Flag, Text, DateTime, Message };
 const char* LineTypeName(TLineType type);
-
-// One line of a circuit block: the plant quantity (or flag) it is copied from, times Factor,
-// into the block's field; its text is the field divided by Scale, rounded by
-// Fixed(Digits, Decimals), in Unit.
-template <class Block>
-struct TCircuitLine {
-  std::uint8_t Line;  // 1-based line in the block text
-  const char* Name;   // the block field's and the CSV column's name
-  Extended TPlantVariables::*Source = nullptr;
-  double Block::*Field = nullptr;
-  Extended Factor = 1;
-  Extended Scale = 1;
-  const char* Unit = "";
-  int Digits = 0;
-  int Decimals = 0;
-  const char* Description = "";
-  bool TPlantVariables::*FlagSource = nullptr;  // a flag line: Source and Field stay null
-  bool Block::*FlagField = nullptr;
-
-  bool IsFlag() const { return FlagField != nullptr; }
-};
-
-// The three circuit blocks in CSV column order (the fields' order); the last line of each
-// block text is the simulated time in ms, after these.
-std::span<const TCircuitLine<TPoIntf>> PoLines();
-std::span<const TCircuitLine<TSoIntf>> SoLines();
-std::span<const TCircuitLine<TToIntf>> ToLines();
-
-// Copies the plant into a circuit block, line by line, cut from 80 to 64 bits.
-template <class Block>
-void CopyOutLines(const TPlantVariables& p, Block& block,
-                  std::span<const TCircuitLine<Block>> lines) {
-  for (const TCircuitLine<Block>& line : lines) {
-    if (line.IsFlag()) {
-      block.*line.FlagField = p.*line.FlagSource;
-    } else {
-      block.*line.Field = static_cast<double>(p.*line.Source * line.Factor);
-    }
-  }
-}
 
 // A value of the control block, of its line's type (a date-time is a real).
 struct TLineValue {

@@ -8,7 +8,6 @@
 #include "core/DateTime.h"
 #include "engine/CalcCycle.h"
 #include "engine/Commands.h"
-#include "engine/PublishedBlocks.h"
 #include "plant/InitialState.h"
 #include "support/TextUtils.h"
 
@@ -155,15 +154,15 @@ void TSimulator::CopyOut() {
 }
 
 void TSimulator::CopyOutPO() {
-  CopyOutLines(FPlant, FPoIntf, PoLines());
+  CopyOutLines(FPlant, FPoIntf);
 }
 
 void TSimulator::CopyOutSO() {
-  CopyOutLines(FPlant, FSoIntf, SoLines());
+  CopyOutLines(FPlant, FSoIntf);
 }
 
 void TSimulator::CopyOutTO() {
-  CopyOutLines(FPlant, FToIntf, ToLines());
+  CopyOutLines(FPlant, FToIntf);
 }
 
 void TSimulator::CopyOutControl() {

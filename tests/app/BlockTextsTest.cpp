@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/BlockTexts.h"
@@ -20,16 +21,22 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The value of a circuit block's line by its name; a name not in the table throws.
+template <const auto& Table>
+double& Value(TCircuitBlock<Table>& block, std::string_view name) {
+  return block.Values.at(LineIndex(Table, name));
+}
+
 // Front ends read the blocks by line position: each block shall have its number of lines,
 // its scaling and its format per line, and no CR LF after the last line.
 TEST(BlockTexts, PrimaryBlock) {
   TPoIntf po;
-  po.ReactorPower = 3000e6;
-  po.Reaktivita = -0.1;
-  po.PressurePO = 15.7e6;
-  po.LevelKO = 4.771;
-  po.HeaterPowerKO = 270000;
-  po.LeakFlowPO = 0;
+  Value(po, "ReactorPower") = 3000e6;
+  Value(po, "Reaktivita") = -0.1;
+  Value(po, "PressurePO") = 15.7e6;
+  Value(po, "LevelKO") = 4.771;
+  Value(po, "HeaterPowerKO") = 270000;
+  Value(po, "LeakFlowPO") = 0;
   const std::vector<std::string> lines = Lines(BlockPOText(po, 3725500));
   ASSERT_EQ(lines.size(), 20u);
   EXPECT_EQ(lines[0], "3000");
@@ -41,18 +48,18 @@ TEST(BlockTexts, PrimaryBlock) {
   EXPECT_EQ(lines[19], "3725500");
   // 2.2 million simulated seconds (25.5 days) are past 2^31 ms: the line does not wrap.
   EXPECT_EQ(Lines(BlockPOText(po, 2200000000LL))[19], "2200000000");
-  po.ReactorPower = 10000e6;
+  Value(po, "ReactorPower") = 10000e6;
   EXPECT_EQ(Lines(BlockPOText(po, 0))[0], "1E4");
 }
 
 TEST(BlockTexts, SecondaryAndTurbineBlocks) {
   TSoIntf so;
-  so.LevelNN = 2.5;
-  so.LevelPG = 1.5;
-  so.PressureKond = 9600;
-  so.StopValvesOpen = true;
-  so.BreakerClosed = false;
-  so.SpeedTG = 3000;
+  Value(so, "LevelNN") = 2.5;
+  Value(so, "LevelPG") = 1.5;
+  Value(so, "PressureKond") = 9600;
+  Value(so, "StopValvesOpen") = 1;
+  Value(so, "BreakerClosed") = 0;
+  Value(so, "SpeedTG") = 3000;
   const std::vector<std::string> lines = Lines(BlockSOText(so, 42));
   ASSERT_EQ(lines.size(), 37u);
   EXPECT_EQ(lines[0], "2.50");
@@ -64,8 +71,8 @@ TEST(BlockTexts, SecondaryAndTurbineBlocks) {
   EXPECT_EQ(lines[36], "42");
 
   TToIntf to;
-  to.TempCWMean = 25;
-  to.AmbientTemp = -20;
+  Value(to, "TempCWMean") = 25;
+  Value(to, "AmbientTemp") = -20;
   const std::vector<std::string> turbine = Lines(BlockTOText(to, 7));
   ASSERT_EQ(turbine.size(), 5u);
   EXPECT_EQ(turbine[0], "25.0");

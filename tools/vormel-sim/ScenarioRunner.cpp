@@ -1,9 +1,9 @@
 #include "tools/vormel-sim/ScenarioRunner.h"
 
 #include <charconv>
-#include <span>
 #include <string>
 
+#include "engine/CircuitBlocks.h"
 #include "engine/Commands.h"
 #include "engine/PublishedBlocks.h"
 #include "engine/WholeSecondHost.h"
@@ -24,10 +24,10 @@ std::string Flag(bool value) {
   return value ? "true" : "false";
 }
 
-template <class Block, class Emit>
-void CircuitColumns(const Block& block, std::span<const TCircuitLine<Block>> lines, Emit& emit) {
-  for (const TCircuitLine<Block>& line : lines) {
-    emit(line.Name, line.IsFlag() ? Flag(block.*line.FlagField) : Real(block.*line.Field));
+template <const auto& Lines, class Emit>
+void CircuitColumns(const TCircuitBlock<Lines>& block, Emit& emit) {
+  for (std::size_t row = 0; row < block.Values.size(); ++row) {
+    emit(Lines[row].Name, Lines[row].IsFlag() ? Flag(block.Flag(row)) : Real(block.Values[row]));
   }
 }
 
@@ -47,9 +47,9 @@ template <class Emit>
 void Columns(const TPoIntf& po, const TSoIntf& so, const TToIntf& to, const TControlIntf& c,
              Emit&& emit) {
   emit("CalcTimeMs", std::to_string(c.CalcTimeMs));
-  CircuitColumns(po, PoLines(), emit);
-  CircuitColumns(so, SoLines(), emit);
-  CircuitColumns(to, ToLines(), emit);
+  CircuitColumns(po, emit);
+  CircuitColumns(so, emit);
+  CircuitColumns(to, emit);
   for (const TControlLine& line : ControlLines()) {
     if (!line.InCsv) continue;
     for (std::size_t k = 0; k < line.Count; ++k)

@@ -12,6 +12,7 @@
 #include "control/OchranyTG.h"
 #include "control/RegulatorSteps.h"
 #include "control/Valves.h"
+#include "engine/CircuitBlocks.h"
 #include "engine/Commands.h"
 #include "engine/PublishedBlocks.h"
 #include "resources/MessageTable.h"
@@ -88,10 +89,9 @@ std::string Line(int line, const std::string& name, TLineType type, const char* 
       .Json();
 }
 
-template <class Block>
-std::vector<std::string> CircuitLines(std::span<const TCircuitLine<Block>> table) {
+std::vector<std::string> CircuitLines(std::span<const TCircuitLine> table) {
   std::vector<std::string> lines(table.size() + 1);
-  for (const TCircuitLine<Block>& row : table) {
+  for (const TCircuitLine& row : table) {
     lines.at(row.Line - 1) =
         row.IsFlag()
             ? Line(row.Line, row.Name, TLineType::Flag, "", 0, row.Description)
@@ -125,9 +125,9 @@ std::vector<std::string> ItemLines(std::span<const TItemLine> rows) {
 }
 
 std::vector<std::string> LinesOf(const std::string& item) {
-  if (item == "ItemBlockPO") return CircuitLines(PoLines());
-  if (item == "ItemBlockSO") return CircuitLines(SoLines());
-  if (item == "ItemBlockTO") return CircuitLines(ToLines());
+  if (item == "ItemBlockPO") return CircuitLines(TPoIntf::kLines);
+  if (item == "ItemBlockSO") return CircuitLines(TSoIntf::kLines);
+  if (item == "ItemBlockTO") return CircuitLines(TToIntf::kLines);
   if (item == "ItemBlockControl") return ControlBlockLines();
   if (item == "ItemBlockOthers") return ItemLines(OthersLines());
   return ItemLines(SingleItemLines(item));
@@ -195,19 +195,12 @@ struct TPublishedUnit {
   const char* Unit;
 };
 
-template <class Block>
-std::optional<TPublishedUnit> FindUnit(std::span<const TCircuitLine<Block>> table,
-                                       const std::string& name) {
-  for (const TCircuitLine<Block>& row : table) {
-    if (name == row.Name) return TPublishedUnit{row.Scale, row.Unit};
-  }
-  return std::nullopt;
-}
-
 TPublishedUnit UnitOf(const std::string& name) {
-  if (auto unit = FindUnit(PoLines(), name)) return *unit;
-  if (auto unit = FindUnit(SoLines(), name)) return *unit;
-  if (auto unit = FindUnit(ToLines(), name)) return *unit;
+  for (const std::span<const TCircuitLine> table :
+       {TPoIntf::kLines, TSoIntf::kLines, TToIntf::kLines}) {
+    const std::size_t row = LineIndex(table, name);
+    if (row < table.size()) return {table[row].Scale, table[row].Unit};
+  }
   throw std::logic_error("no published line " + name);
 }
 

@@ -1,0 +1,14 @@
+#include "engine/CircuitBlocks.h"
+
+#include <algorithm>
+
+namespace vormel {
+
+std::size_t LineIndex(std::span<const TCircuitLine> lines, std::string_view name) {
+  return static_cast<std::size_t>(
+      std::find_if(lines.begin(), lines.end(),
+                   [name](const TCircuitLine& line) { return line.Name == name; }) -
+      lines.begin());
+}
+
+}  // namespace vormel
