@@ -76,7 +76,7 @@ class TServerLink final : public QObject {
   std::deque<TCommand> FCommands;
   bool FRetryNow = false;
   QString FState;
-  int FAdviseIntervalMs = -1;  // the interval the items are advised with; -1 before advising
+  int FAdviseIntervalMs = -1;      // the interval the items are advised with; -1 before advising
   QHash<QString, QString> FTexts;  // the last text of each item, to read only changed ones
   std::thread FThread;
 };
