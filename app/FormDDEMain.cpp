@@ -17,7 +17,6 @@
 #include "app/CommandIntake.h"
 #include "app/InstructorTopic.h"
 #include "core/DateTime.h"
-#include "core/HandOff.h"
 #include "dde/DdeItem.h"
 #include "dde/DdeServer.h"
 #include "dde/DdeTopic.h"
@@ -91,10 +90,7 @@ TFormDDEMain::TFormDDEMain(const TServerSetup& setup)
       FVersionText(setup.VersionText),
       FTrayAvailable(setup.TrayAvailable ? setup.TrayAvailable
                                          : [] { return QSystemTrayIcon::isSystemTrayAvailable(); }),
-      FDispatcher([this] {
-        QMetaObject::invokeMethod(this, HandOff([this] { FDispatcher.RunPending(); }),
-                                  Qt::QueuedConnection);
-      }) {
+      FDispatcher([this] { FInbox.Post([this] { FDispatcher.RunPending(); }); }) {
   CreateComponents();
   FormCreate();
 }
@@ -214,6 +210,10 @@ void TFormDDEMain::AppendMemoLine(const std::string& line) {
   StatusMemo->appendPlainText(Q(line));
 }
 
+void TFormDDEMain::PostMemoLine(const std::string& line) {
+  FInbox.Post([this, line] { AppendMemoLine(line); });
+}
+
 void TFormDDEMain::UpdateDdeItems(THandOver) {
   // The simulator, the only writer of the blocks and of StepTime, waits meanwhile.
   VormelDdeServerCmdItem->SetText(FormatDateTime(kStepTimePattern, FControlIntf.StepTime));
@@ -236,7 +236,7 @@ void TFormDDEMain::UpdateDdeItems(THandOver) {
 }
 
 void TFormDDEMain::PostCloseServer() {
-  QMetaObject::invokeMethod(this, HandOff([this] { WMCloseServer(); }), Qt::QueuedConnection);
+  FInbox.Post([this] { WMCloseServer(); });
 }
 
 std::optional<std::string> TFormDDEMain::VormelDdeServerCmdItemPokeData(TDdeItem& item) {

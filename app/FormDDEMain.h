@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "core/CallInbox.h"
 #include "core/ControlIntf.h"
 #include "core/SyncDispatcher.h"
 #include "engine/PublishedBlocks.h"
@@ -79,6 +80,8 @@ class TFormDDEMain final : public QWidget, public TSimulatorHost {
 
   // Adds one line at the end of the memo (start-up notes too).
   void AppendMemoLine(const std::string& line);
+  // The same from any thread: the window thread adds the line soon.
+  void PostMemoLine(const std::string& line);
   QPlainTextEdit* Memo() const { return StatusMemo; }
   QSystemTrayIcon* TrayIcon() const { return ServerTrayIcon; }
   QAction* ShowAction() const { return ItemShowServerWindow; }
@@ -122,6 +125,7 @@ class TFormDDEMain final : public QWidget, public TSimulatorHost {
   QAction* ItemShowServerWindow = nullptr;
   QAction* ItemCloseServer = nullptr;
 
+  TCallInbox FInbox;  // calls from the simulator thread and the log writers
   TWindowDispatcher FDispatcher;
   std::map<std::string, TDdeItem*> FItems;
   std::unique_ptr<TSimulator> FSimulator;

@@ -147,10 +147,7 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "VormelDDEServer: %s\n", logsAt.c_str());
   form.AppendMemoLine(logsAt);
   // A log file that cannot be written is told in the memo too, from whichever thread met it.
-  logs.SetTroubleNotice([&form](const std::string& text) {
-    QMetaObject::invokeMethod(
-        &form, [&form, text] { form.AppendMemoLine(text); }, Qt::QueuedConnection);
-  });
+  logs.SetTroubleNotice([&form](const std::string& text) { form.PostMemoLine(text); });
   const int exitCode = application.exec();
   logs.SetTroubleNotice(nullptr);  // the window goes before the log files
   return exitCode;

@@ -43,7 +43,7 @@ class ServerTestCase(unittest.TestCase):
 
     def start(self, *args):
         process = subprocess.Popen([SERVER, *args], env=self.env, cwd=self.run_dir,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                   stdout=subprocess.DEVNULL)
         self.processes.append(process)
         return process
 

@@ -2,12 +2,15 @@
 // that a test can talk to it with the blocking client from the test's own thread.
 #pragma once
 
-#include <QObject>
-#include <QThread>
 #include <functional>
-#include <memory>
+#include <future>
+#include <thread>
+
+class QEventLoop;
 
 namespace vormel {
+
+class TCallInbox;
 
 class TServerThread {
  public:
@@ -19,8 +22,11 @@ class TServerThread {
   void Run(const std::function<void()>& fn);
 
  private:
-  QThread FThread;
-  std::unique_ptr<QObject> FContext;  // lives in FThread: calls are queued to it
+  // The server thread's own, while its event loop runs.
+  TCallInbox* FInbox = nullptr;
+  QEventLoop* FLoop = nullptr;
+  std::future<void> FEnded;
+  std::thread FThread;
 };
 
 }  // namespace vormel
