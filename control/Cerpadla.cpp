@@ -45,6 +45,18 @@ void TCerpadla::Stop(bool all, Extended simTime) {
   }
 }
 
+Extended TCerpadla::FractionFrom(std::vector<TPump>::iterator first, Extended simTime,
+                                 Extended sum) {
+  for (auto pump = first; pump != Pumps.end(); ++pump) {
+    if (pump->State == psRunning) {
+      sum += Share;
+    } else if (pump->State != psStopped) {
+      sum = AddRunningUpOrDown(*pump, simTime, sum);
+    }
+  }
+  return sum;
+}
+
 Extended TCerpadla::AddRunningUpOrDown(TPump& pump, Extended simTime, Extended sum) const {
   const Extended elapsed = simTime - pump.ChangeTime;  // into the run-up or run-down
   if (pump.State == psStarting) {

@@ -28,14 +28,16 @@ class TCerpadla {
   std::uint8_t GetRunning() const { return Running; }
   // Fraction of full flow, each pump giving up to 1 / Nominal; completes run-ups and
   // run-downs whose time has passed. The plant reads it four times a cycle, mostly with no
-  // pump running up or down: that case stays inline.
-  Extended Fraction(Extended simTime) {
+  // pump running up or down: that case stays inline, reading neither the share nor the time
+  // more than once.
+  Extended Fraction(const Extended& simTime) {
+    const Extended share = Share;
     Extended sum = 0;
-    for (TPump& pump : Pumps) {
-      if (pump.State == psRunning) {
-        sum += Share;
-      } else if (pump.State != psStopped) {
-        sum = AddRunningUpOrDown(pump, simTime, sum);
+    for (auto pump = Pumps.begin(); pump != Pumps.end(); ++pump) {
+      if (pump->State == psRunning) {
+        sum += share;
+      } else if (pump->State != psStopped) {
+        return FractionFrom(pump, simTime, sum);
       }
     }
     return sum;
@@ -49,6 +51,8 @@ class TCerpadla {
   std::vector<TPump> Pumps;
 
  private:
+  // sum plus what the pumps from `first` on give now.
+  Extended FractionFrom(std::vector<TPump>::iterator first, Extended simTime, Extended sum);
   // sum plus what a pump running up or down gives now, or sum when it has come to a stop.
   Extended AddRunningUpOrDown(TPump& pump, Extended simTime, Extended sum) const;
 };

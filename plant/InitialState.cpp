@@ -135,11 +135,12 @@ void InitSecondary(TPlantState& p) {
   p.TempCWMean = 25;
   p.CpCoolingWater = s.C1Syt(25);
   CoolingWaterOutlet(p);
-  SecondaryProperties(p);
+  const TSaturationPoint pg = s.At(p.TempPG);
+  SecondaryProperties(p, pg);
 
   p.PressureExtraction = 620000;
   p.TempExtraction = p.TempNTO;
-  TurbineExpansions(p);
+  TurbineExpansions(p, pg);
   TurbinePower(p);
   p.PowerElNet = 0;
   p.HouseLoad = 0;

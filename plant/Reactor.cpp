@@ -138,21 +138,23 @@ Extended VykonTauRungeKutt(TPlantState& p) {
     const Extended k2 = a * (n0 + dt / 2 * k1) + b;
     const Extended k3 = a * (n0 + dt / 2 * k2) + b;
     const Extended k4 = a * (n0 + dt * k3) + b;
-    p.ReactorPower = n0 + dt / 6 * (k1 + 2 * (k2 + k3) + k4);
+    const Extended n = n0 + dt / 6 * (k1 + 2 * (k2 + k3) + k4);
     // Precursor stage, the new power held fixed.
-    const Extended c = kBetaOverLambda * p.ReactorPower;
+    const Extended c = kBetaOverLambda * n;
     const Extended m1 = c - kDecayConstant * c0;
     const Extended m2 = c - kDecayConstant * (c0 + dt / 2 * m1);
     const Extended m3 = c - kDecayConstant * (c0 + dt / 2 * m2);
     const Extended m4 = c - kDecayConstant * (c0 + dt * m3);
-    p.PrecursorPower = c0 + dt / 6 * (m1 + 2 * (m2 + m3) + m4);
+    const Extended precursors = c0 + dt / 6 * (m1 + 2 * (m2 + m3) + m4);
+    // Stored before the checks, as a fault of a check leaves them; a rejected step's values are
+    // overwritten by the next try.
+    p.ReactorPower = n;
+    p.PrecursorPower = precursors;
 
-    qN = Div(p.ReactorPower, n0);
-    const Extended qC = Div(p.PrecursorPower, c0);
+    qN = Div(n, n0);
+    const Extended qC = Div(precursors, c0);
     if (!Outside(qN, bands.Reject) && !Outside(qC, bands.Reject)) break;
     dt /= 2;
-    p.ReactorPower = n0;
-    p.PrecursorPower = c0;
   }
   const Extended accepted = dt;
   if (1 - bands.Grow < qN && qN < 1 + bands.Grow) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <iterator>
 
+#include "core/SplitExtended.h"
 #include "core/Types.h"
 
 namespace vormel::saturation {
@@ -58,10 +59,11 @@ inline constexpr int kLastEntry = std::size(kSaturation) - 1;  // 370 degC
 
 // Entry k as the interpolation reads it: its values with the differences b - c toward entry
 // k + 1, worked out once; the last entry carries those of the last segment, along which the
-// line is extended beyond it.
+// line is extended beyond it. Both are held split into two doubles (the property reads load
+// some sixty of them a cycle), which give back the extended values exactly.
 struct TSaturationRow {
-  Extended Values[9];
-  Extended Steps[9];
+  TSplitExtended Values[9];
+  TSplitExtended Steps[9];
 };
 inline constexpr auto kSaturationRows = [] {
   std::array<TSaturationRow, kLastEntry + 1> rows{};

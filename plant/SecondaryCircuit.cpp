@@ -23,10 +23,10 @@ Extended Opening(const TRegulator& valve) {
 
 }  // namespace
 
-void SecondaryProperties(TPlantState& p) {
+void SecondaryProperties(TPlantState& p, const TSaturationPoint& pg) {
   const TSteamTables& s = p.Steam;
-  const TSaturationPoint pg = s.At(p.TempPG), kond = s.At(p.TempKond), nto = s.At(p.TempNTO),
-                         vto = s.At(p.TempVTO), nn = s.At(p.TempNN);
+  const TSaturationPoint kond = s.At(p.TempKond), nto = s.At(p.TempNTO), vto = s.At(p.TempVTO),
+                         nn = s.At(p.TempNN);
   p.PressureHPK = s.PSyt(pg);
   p.PressureKond = s.PSyt(kond);
   p.PressureNTO = s.PSyt(nto);
@@ -45,10 +45,9 @@ void SecondaryProperties(TPlantState& p) {
   p.EnthalpyVTO = s.H1Syt(vto);
 }
 
-void TurbineExpansions(TPlantState& p) {
-  const TSaturationPoint inlet = p.Steam.At(p.TempPG);  // both start from saturated steam
-  p.EnthalpyExtraction = p.Steam.IsentropicExpansion(inlet, p.PressureExtraction, p.TempExtraction);
-  p.EnthalpyExhaust = p.Steam.IsentropicExpansion(inlet, p.PressureKond, p.TempExhaust);
+void TurbineExpansions(TPlantState& p, const TSaturationPoint& pg) {
+  p.EnthalpyExtraction = p.Steam.IsentropicExpansion(pg, p.PressureExtraction, p.TempExtraction);
+  p.EnthalpyExhaust = p.Steam.IsentropicExpansion(pg, p.PressureKond, p.TempExhaust);
   p.PressureExtraction = p.Steam.PSyt(p.TempExtraction);
 }
 
@@ -119,10 +118,11 @@ void SO_Vypocet(TPlantState& p) {
   p.MassKond += (p.FlowLPTurbine + p.FlowPSK + p.FlowKondMakeup - p.FlowKond) * dt;
 
   // Pressures and properties, from the temperatures of the previous step
-  SecondaryProperties(p);
+  const TSaturationPoint pg = p.Steam.At(p.TempPG);
+  SecondaryProperties(p, pg);
 
   // Turbine
-  TurbineExpansions(p);
+  TurbineExpansions(p, pg);
   TurbinePower(p);
   p.HouseLoad = kHouseLoad;
   if (p.BreakerClosed) {

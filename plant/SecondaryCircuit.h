@@ -18,11 +18,13 @@ Extended CoolingWaterInlet(const TPlantState& p);
 void CoolingWaterOutlet(TPlantState& p);
 
 // Saturation pressures of the steam generators, condenser and heaters, their latent heat,
-// heat capacities and enthalpies, from the temperatures of the previous step.
-void SecondaryProperties(TPlantState& p);
+// heat capacities and enthalpies, from the temperatures of the previous step; pg is the steam
+// generators' temperature placed on the saturation line (both steps read it).
+void SecondaryProperties(TPlantState& p, const TSaturationPoint& pg);
 
-// The two expansions of the turbine, to the extraction pressure and to the condenser.
-void TurbineExpansions(TPlantState& p);
+// The two expansions of the turbine, to the extraction pressure and to the condenser, from
+// saturated steam at the steam generators' temperature, placed on the saturation line as pg.
+void TurbineExpansions(TPlantState& p, const TSaturationPoint& pg);
 
 // Power of the two expansions and of the turbogenerator.
 void TurbinePower(TPlantState& p);

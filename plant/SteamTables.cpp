@@ -11,6 +11,7 @@
 
 #include "core/CheckedMath.h"
 #include "core/Exceptions.h"
+#include "core/SplitExtended.h"
 #include "plant/SaturationTable.h"
 #include "plant/SteamGrids.h"
 
@@ -49,60 +50,72 @@ namespace {
 
 // std::upper_bound of value in the ascending range [first, last), tried first at `guess`
 // (within [first, last]): the position is the same wherever the search starts.
-const Extended* UpperBound(const Extended* first, const Extended* last, Extended value,
-                           const Extended* guess) {
-  const bool found = (guess == first || !(value < guess[-1])) && (guess == last || value < *guess);
-  return found ? guess : std::upper_bound(first, last, value);
+const TSplitExtended* UpperBound(const TSplitExtended* first, const TSplitExtended* last,
+                                 Extended value, const TSplitExtended* guess) {
+  const bool found = (guess == first || !(value < Extended{guess[-1]})) &&
+                     (guess == last || value < Extended{*guess});
+  return found ? guess
+               : std::upper_bound(first, last, value, [](Extended v, Extended e) { return v < e; });
+}
+
+// The values of a table times a unit factor.
+std::vector<TSplitExtended> Scaled(std::span<const Extended> values, Extended factor) {
+  std::vector<TSplitExtended> scaled;
+  for (Extended v : values)
+    scaled.push_back(v * factor);
+  return scaled;
 }
 
 // A grid in SI units (Pa, J/(kg K), J/kg), scaled once when the program starts: the turbine's
-// two expansions read it every cycle.
+// two expansions read it every cycle, split into doubles that load faster (TSplitExtended).
 class TSiGrid {
  public:
   explicit TSiGrid(const TSteamGrid& grid)
-      : Temperatures(grid.Temperatures), FColumns(grid.Temperatures.size()) {
-    for (Extended p : grid.Pressures)
-      Pressures.push_back(p * kPaPerMPa);
-    for (Extended s : grid.Entropy)
-      Entropy.push_back(s * kJPerKJ);
-    for (Extended h : grid.Enthalpy)
-      Enthalpy.push_back(h * kJPerKJ);
+      : FTemperatures(Scaled(grid.Temperatures, 1)),
+        FPressures(Scaled(grid.Pressures, kPaPerMPa)),
+        FEntropy(Scaled(grid.Entropy, kJPerKJ)),
+        FEnthalpy(Scaled(grid.Enthalpy, kJPerKJ)),
+        FColumns(grid.Temperatures.size()) {
     // Walking down from the last column, the first column whose entropy does not exceed s is
     // the last column from which on the least entropy does not exceed s: the least entropies
     // rise from column to column, so that column is found by bisection.
-    FLeastEntropyFrom = Entropy;
-    for (std::size_t row = 0; row < Pressures.size(); ++row) {
-      Extended* least = &FLeastEntropyFrom[row * FColumns];
+    FLeastEntropyFrom = FEntropy;
+    for (std::size_t row = 0; row < FPressures.size(); ++row) {
+      TSplitExtended* least = &FLeastEntropyFrom[row * FColumns];
       for (std::size_t c = FColumns - 1; c-- > 0;)
-        least[c] = std::min(least[c], least[c + 1]);
+        least[c] = std::min(Extended{least[c]}, Extended{least[c + 1]});
     }
   }
 
   // The last row whose pressure does not exceed pEnd, else the first: row 0 is taken without
   // a test once row 1 is above pEnd. pEnd is not a NaN; the search tries row `tryFirst` first.
   std::size_t Row(Extended pEnd, std::size_t tryFirst) const {
-    const Extended* pressures = Pressures.data();
-    return UpperBound(pressures + 1, pressures + Pressures.size(), pEnd, pressures + tryFirst + 1) -
+    const TSplitExtended* pressures = FPressures.data();
+    return UpperBound(pressures + 1, pressures + FPressures.size(), pEnd,
+                      pressures + tryFirst + 1) -
            pressures - 1;
   }
   // The last column from 1 on whose entropy does not exceed s, else 0. s is not a NaN; the
   // search tries column `tryFirst` first.
   std::size_t Column(std::size_t row, Extended s, std::size_t tryFirst) const {
-    const Extended* least = &FLeastEntropyFrom[row * FColumns];
+    const TSplitExtended* least = &FLeastEntropyFrom[row * FColumns];
     return UpperBound(least + 1, least + FColumns, s, least + tryFirst + 1) - least - 1;
   }
   std::size_t LastColumn() const { return FColumns - 1; }
-  Extended S(std::size_t row, std::size_t column) const { return Entropy[row * FColumns + column]; }
-  Extended H(std::size_t row, std::size_t column) const {
-    return Enthalpy[row * FColumns + column];
+  Extended S(std::size_t row, std::size_t column) const {
+    return FEntropy[row * FColumns + column];
   }
-
-  std::span<const Extended> Temperatures;  // degC
-  std::vector<Extended> Pressures, Entropy, Enthalpy;
+  Extended H(std::size_t row, std::size_t column) const {
+    return FEnthalpy[row * FColumns + column];
+  }
+  Extended T(std::size_t column) const { return FTemperatures[column]; }
 
  private:
+  std::vector<TSplitExtended> FTemperatures;  // degC
+  std::vector<TSplitExtended> FPressures, FEntropy, FEnthalpy;
   std::size_t FColumns;
-  std::vector<Extended> FLeastEntropyFrom;  // by row and column: least entropy of it and above
+  // By row and column: the least entropy of the column and those above it.
+  std::vector<TSplitExtended> FLeastEntropyFrom;
 };
 
 const TSiGrid kSiGrids[] = {TSiGrid(LowPressureGrid), TSiGrid(HighPressureGrid)};
@@ -130,8 +143,8 @@ Extended TSteamTables::IsentropicExpansion(const TSaturationPoint& tIn, Extended
   const Extended sStep = grid.S(row, c + 1) - sC;
   const Extended hC = grid.H(row, c);
   const Extended hStep = grid.H(row, c + 1) - hC;
-  const Extended tC = grid.Temperatures[c];
-  tEnd = tC + Div((grid.Temperatures[c + 1] - tC) * (s - sC), sStep);
+  const Extended tC = grid.T(c);
+  tEnd = tC + Div((grid.T(c + 1) - tC) * (s - sC), sStep);
   return hC + Div((s - sC) * hStep, sStep);
 }
 

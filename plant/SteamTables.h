@@ -88,12 +88,13 @@ class TSteamTables {
  private:
   // Columns of the saturation table.
   enum TColumn : int { kPSyt, kH1Syt, kH2Syt, kRSyt, kS2Syt, kRO1Syt, kRO2Syt, kC1Syt, kC2Syt };
-  Extended Saturation(TColumn column, const TSaturationPoint& t) const {
+  // Inline at every call: it is a few instructions, read some thirty times a cycle.
+  [[gnu::always_inline]] Extended Saturation(TColumn column, const TSaturationPoint& t) const {
     if (!t.Entry) [[unlikely]] {
       ReportSaturationFault(column);
       return 0;  // what a function returns after a reported fault
     }
-    return (t.Entry->Values[column] + t.Fraction * t.Entry->Steps[column]) *
+    return (Extended{t.Entry->Values[column]} + t.Fraction * Extended{t.Entry->Steps[column]}) *
            saturation::kScale[column];
   }
   void ReportSaturationFault(TColumn column) const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Exceptions.h"
+#include "plant/SaturationTable.h"
 #include "plant/SteamGrids.h"
 #include "plant/SteamTables.h"
 #include "tests/fakes/Fakes.h"
@@ -95,6 +96,32 @@ TEST(SteamTables, SaturationAt370IsTheLastEntryExactly) {
   EXPECT_EQ(tables.C2Syt(370), 97.1L * 1000);
   EXPECT_EQ(tables.PSyt(370), 21.1L * 1000000);
   EXPECT_EQ(tables.RO2Syt(370), 203);
+}
+
+// Between 0 and 370 degC every saturation function shall be the printed table's interpolation
+// to the last bit, at the entries and halfway between them: (b + f (c - b)) times the unit
+// factor, with b and c the printed entries.
+TEST(SteamTables, SaturationLineIsThePrintedTableToTheLastBit) {
+  constexpr Extended kScale[] = {1e6L, 1e3L, 1e3L, 1e3L, 1e3L, 1, 1, 1e3L, 1e3L};
+  RecordingFaults faults;
+  const TSteamTables tables(faults);
+  int mismatches = 0;
+  for (int i = 0; i < saturation::kLastEntry; ++i) {
+    for (const Extended f : {0.0L, 0.5L}) {
+      for (std::size_t column = 0; column < std::size(kSaturationFunctions); ++column) {
+        const Extended b = saturation::kSaturation[i][column];
+        const Extended c = saturation::kSaturation[i + 1][column];
+        const Extended expected = (b + f * (c - b)) * kScale[column];
+        const Extended actual = (tables.*kSaturationFunctions[column].Fn)(10 * (i + f));
+        if (actual != expected && ++mismatches <= 5) {
+          ADD_FAILURE() << kSaturationFunctions[column].Name << " at entry " << i << " + "
+                        << static_cast<double>(f);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_TRUE(faults.Reported.empty());
 }
 
 // A non-finite temperature shall be reported as an invalid operation under the function's own
