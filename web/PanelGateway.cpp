@@ -103,6 +103,9 @@ QString TPanelGateway::Url(TRole role) const {
 
 void TPanelGateway::Accept() {
   while (QTcpSocket* socket = FListener->nextPendingConnection()) {
+    // Small frames go out at once: with Nagle's algorithm a state frame that follows another
+    // would wait for the browser's delayed acknowledgement of the first (up to 40 ms).
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ReadHead(socket); });
     // A connection that never finishes its head is dropped.
