@@ -1,7 +1,8 @@
 // Measures the browser panel against the real server and gateway on loopback, in Debian's
-// Chromium: publication-to-browser latency at speed 10 with 1 and 10 browsers, the panel's
-// script time per state frame, the page's memory over a long run, and the gateway's CPU with
-// the server paused and 10 browsers connected.
+// Chromium: publication-to-browser latency at speed 10 with 1 and 10 browsers (and in a bare
+// page that only reads the frames), the panel's script time per state frame, the page's
+// memory over a long run, and the gateway's CPU with the server paused and 10 browsers
+// connected.
 //
 //   node bench/panel_bench.mjs build/bin/vormel-web build/bin/VormelDDEServer [LONG_RUN_MINUTES]
 //
@@ -76,6 +77,35 @@ function cpuSeconds(pid) {
   return (Number(fields[11]) + Number(fields[12])) / 100; // utime + stime in clock ticks
 }
 
+// The same latency in a page that only opens the WebSocket and reads the frames (no panel),
+// to tell the browser's own delivery from the panel's work.
+async function barePageLatency(seconds) {
+  const page = await context.newPage();
+  const { host, searchParams } = new URL(url);
+  await page.goto(`http://${host}/no-such-page`);
+  const result = await page.evaluate(async ([token, ms]) => {
+    const socket = new WebSocket(`ws://${location.host}/ws?token=${token}`);
+    const latencies = [];
+    let last = '';
+    socket.onmessage = ({ data }) => {
+      const frame = JSON.parse(data);
+      const step = frame.type === 'state' && frame.values.StepTime;
+      if (!step || step === last) return;
+      last = step;
+      const [h, m, s] = step.split(':');
+      const at = new Date();
+      at.setHours(Number(h), Number(m), 0, 0);
+      latencies.push(Date.now() - (at.getTime() + Number(s) * 1000));
+    };
+    await new Promise((resolve) => { socket.onopen = resolve; });
+    await new Promise((resolve) => setTimeout(resolve, ms));
+    socket.close();
+    return latencies.slice(1);
+  }, [searchParams.get('token'), seconds * 1000]);
+  await page.close();
+  return { samples: result.length, median: quantile(result, 0.5), p99: quantile(result, 0.99) };
+}
+
 const pages = [await openPage()];
 await command(pages[0], 10010);
 await pages[0].locator('#run-state[data-state="Running"]').waitFor({ timeout: 30000 });
@@ -83,6 +113,7 @@ for (let i = 0; i < 5; i++) await command(pages[0], 10030);
 await sleep(3000);
 console.log('speed', await pages[0].locator('#speed').textContent());
 console.log('latency, 1 browser', await latency(pages, 20));
+console.log('latency, a bare page beside it', await barePageLatency(20));
 while (pages.length < 10) pages.push(await openPage());
 console.log('latency, 10 browsers', await latency(pages, 20));
 const stats = await pages[0].evaluate(() => window.vormelStats);
