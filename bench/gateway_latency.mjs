@@ -8,6 +8,7 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { stepLatency } from './step_latency.mjs';
 const ddeDir = mkdtempSync(join(tmpdir(), "vormel-bench-dde-"));
 const [gatewayPath, serverPath, seconds = '15'] = process.argv.slice(2);
 const g = spawn(gatewayPath, ['--listen', '127.0.0.1:0', '--server', serverPath], { env: { ...process.env, DDE_DIR: ddeDir, QT_QPA_PLATFORM: 'offscreen' }, stdio: ['ignore', 'pipe', 'ignore'] });
@@ -20,8 +21,7 @@ ws.onmessage = (e) => {
   const f = JSON.parse(e.data);
   if (f.type !== 'state' || !collecting) return;
   const step = f.values.StepTime; if (!step || step === last) return; last = step;
-  const [h, m, s] = step.split(':'); const at = new Date(); at.setHours(+h, +m, 0, 0);
-  lat.push(Date.now() - (at.getTime() + Number(s) * 1000));
+  lat.push(stepLatency(step));
 };
 await new Promise((r) => { ws.onopen = r; });
 const cmd = (c) => ws.send(JSON.stringify({ type: 'command', code: c, id: ++id }));

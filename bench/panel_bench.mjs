@@ -14,6 +14,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createRequire } from 'node:module';
+import { stepLatencyScript } from './step_latency.mjs';
 
 const require = createRequire(join(process.cwd(), 'web', 'package.json'));
 const { chromium } = require('playwright-core');
@@ -39,6 +40,7 @@ const url = await new Promise((resolve) => {
 });
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: chromiumArgs });
 const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+await context.addInitScript(stepLatencyScript);
 
 async function openPage() {
   const page = await context.newPage();
@@ -51,10 +53,7 @@ async function openPage() {
       const step = detail.values.StepTime;
       if (!step || step === last) return;
       last = step;
-      const [h, m, s] = step.split(':');
-      const at = new Date();
-      at.setHours(Number(h), Number(m), 0, 0);
-      window.latencies.push(Date.now() - (at.getTime() + Number(s) * 1000));
+      window.latencies.push(window.stepLatency(step));
     });
   });
   return page;
@@ -92,10 +91,7 @@ async function barePageLatency(seconds) {
       const step = frame.type === 'state' && frame.values.StepTime;
       if (!step || step === last) return;
       last = step;
-      const [h, m, s] = step.split(':');
-      const at = new Date();
-      at.setHours(Number(h), Number(m), 0, 0);
-      latencies.push(Date.now() - (at.getTime() + Number(s) * 1000));
+      latencies.push(window.stepLatency(step));
     };
     await new Promise((resolve) => { socket.onopen = resolve; });
     await new Promise((resolve) => setTimeout(resolve, ms));
