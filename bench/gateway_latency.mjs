@@ -1,29 +1,36 @@
 // Measures the gateway alone, without a browser: the real server and gateway on loopback and
-// one plain WebSocket client at speed 10. Latency is the arrival of a state frame carrying a
+// plain WebSocket clients (one unless CLIENTS says otherwise) at speed 10. Latency is the arrival of a state frame carrying a
 // new StepTime (the server's wall-clock time of the calculation step it publishes) minus that
 // time, as in panel_bench.mjs, so the two together tell the gateway's share from the page's.
 //
-//   node --experimental-websocket bench/gateway_latency.mjs build/bin/vormel-web build/bin/VormelDDEServer [SECONDS]
+//   node --experimental-websocket bench/gateway_latency.mjs build/bin/vormel-web build/bin/VormelDDEServer [SECONDS] [CLIENTS]
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { stepLatency } from './step_latency.mjs';
 const ddeDir = mkdtempSync(join(tmpdir(), "vormel-bench-dde-"));
-const [gatewayPath, serverPath, seconds = '15'] = process.argv.slice(2);
+const [gatewayPath, serverPath, seconds = '15', clients = '1'] = process.argv.slice(2);
 const g = spawn(gatewayPath, ['--listen', '127.0.0.1:0', '--server', serverPath], { env: { ...process.env, DDE_DIR: ddeDir, QT_QPA_PLATFORM: 'offscreen' }, stdio: ['ignore', 'pipe', 'ignore'] });
 process.on('exit', () => { g.kill('SIGTERM'); rmSync(ddeDir, { recursive: true, force: true }); });
 const url = await new Promise((r) => { let o = ''; g.stdout.on('data', (d) => { o += d; const m = o.match(/^operator: (\S+)$/m); if (m) r(m[1]); }); });
 const u = new URL(url);
-const ws = new WebSocket(`ws://${u.host}/ws?token=${u.searchParams.get('token')}`, { headers: { Origin: `http://${u.host}` } });
-const lat = []; let last = ''; let id = 0; let collecting = false;
-ws.onmessage = (e) => {
-  const f = JSON.parse(e.data);
-  if (f.type !== 'state' || !collecting) return;
-  const step = f.values.StepTime; if (!step || step === last) return; last = step;
-  lat.push(stepLatency(step));
+const lat = []; let id = 0; let collecting = false;
+const open = async () => {
+  const socket = new WebSocket(`ws://${u.host}/ws?token=${u.searchParams.get('token')}`, { headers: { Origin: `http://${u.host}` } });
+  let last = '';
+  socket.onmessage = (e) => {
+    const f = JSON.parse(e.data);
+    if (f.type !== 'state' || !collecting) return;
+    const step = f.values.StepTime; if (!step || step === last) return; last = step;
+    lat.push(stepLatency(step));
+  };
+  await new Promise((r) => { socket.onopen = r; });
+  return socket;
 };
-await new Promise((r) => { ws.onopen = r; });
+const sockets = [];
+for (let i = 0; i < Number(clients); i++) sockets.push(await open());
+const ws = sockets[0];
 const cmd = (c) => ws.send(JSON.stringify({ type: 'command', code: c, id: ++id }));
 await new Promise((r) => setTimeout(r, 2000));
 cmd(10010); await new Promise((r) => setTimeout(r, 1000));
@@ -31,7 +38,7 @@ for (let i = 0; i < 5; i++) cmd(10030);
 await new Promise((r) => setTimeout(r, 3000));
 collecting = true; await new Promise((r) => setTimeout(r, Number(seconds) * 1000));
 lat.sort((a, b) => a - b);
-console.log('latency, 1 WebSocket client', { samples: lat.length, median: lat[lat.length >> 1], p90: lat[Math.floor(lat.length * 0.9)], p99: lat[Math.floor(lat.length * 0.99)] });
+console.log(`latency, ${clients} WebSocket client(s)`, { samples: lat.length, median: lat[lat.length >> 1], p90: lat[Math.floor(lat.length * 0.9)], p99: lat[Math.floor(lat.length * 0.99)] });
 cmd(10013); // closes the server
 await new Promise((r) => setTimeout(r, 500));
 process.exit(0);

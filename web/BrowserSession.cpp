@@ -18,8 +18,8 @@ TBrowserSession::TBrowserSession(QWebSocket* socket, TRole role, QObject* parent
   FSocket->setMaxAllowedIncomingFrameSize(kMaxFrameBytes);
   FSocket->setMaxAllowedIncomingMessageSize(kMaxFrameBytes);
   FStateTimer.setSingleShot(true);
-  // A held-back frame goes the moment its slot frees: a coarse timer could add 5 % of the
-  // wait (up to 50 ms).
+  // A coarse timer could add 5 % of the wait to held-back values that no newer publication
+  // takes along.
   FStateTimer.setTimerType(Qt::PreciseTimer);
   FClock.start();
   connect(&FStateTimer, &QTimer::timeout, this, &TBrowserSession::Flush);
@@ -51,7 +51,7 @@ void TBrowserSession::AddState(const QJsonObject& values) {
     FState.insert(value.key(), value.value());
   if (FState.isEmpty() && (!FSinceState.isValid() || FSinceState.elapsed() >= kHeartbeatMs))
     FHeartbeat = true;
-  if (!FStateTimer.isActive()) Flush();
+  Flush();
 }
 
 void TBrowserSession::Reply(const QJsonValue& id, const QString& refusal) {
@@ -67,7 +67,7 @@ void TBrowserSession::Flush() {
     FSocket->sendTextMessage(QString::fromUtf8(FWaiting.front()));
     FWaiting.pop_front();
   }
-  if ((FState.isEmpty() && !FHeartbeat) || FStateTimer.isActive()) return;
+  if (FState.isEmpty() && !FHeartbeat) return;
   const qint64 now = FClock.elapsed();
   while (!FStateTimes.empty() && now - FStateTimes.front() >= 1000)
     FStateTimes.pop_front();
@@ -75,9 +75,13 @@ void TBrowserSession::Flush() {
   // never a backlog.
   if (SocketFull() || !FWaiting.empty()) return;
   if (std::ssize(FStateTimes) >= kStatesPerSecond) {
-    FStateTimer.start(static_cast<int>(std::max<qint64>(1, 1000 - (now - FStateTimes.front()))));
+    if (!FStateTimer.isActive()) {
+      const qint64 slotFree = 1000 - (now - FStateTimes.front());
+      FStateTimer.start(static_cast<int>(slotFree + kHoldForNextMs));
+    }
     return;
   }
+  FStateTimer.stop();
   FStateTimes.push_back(now);
   FSocket->sendTextMessage(QString::fromUtf8(Encode({{"type", "state"}, {"values", FState}})));
   FState = {};

@@ -1,8 +1,8 @@
 // One browser's WebSocket to the gateway: reads its frames (commands, a start request),
 // refuses what it may not send, and writes the gateway's frames to it within bounds: state
 // frames at most ten in any second, sent at once while fewer went out in the last second and
-// otherwise coalesced to the latest values; message frames each one, in order, up to a limit
-// for a browser that does not read them.
+// otherwise coalesced to the latest values, which go with the next publication once a slot is
+// free; message frames each one, in order, up to a limit for a browser that does not read them.
 #pragma once
 
 #include <QByteArray>
@@ -23,6 +23,12 @@ class TBrowserSession final : public QObject {
 
  public:
   static constexpr int kStatesPerSecond = 10;
+  // Held-back values wait for their slot and then up to this long for the next publication,
+  // which goes at once with them: the browser gets each frame the moment its newest values were
+  // published, never older values late. Only at speed 10 does the server publish more often than
+  // the frames may go, in bursts about every 200 ms (two simulated seconds back to back), so
+  // the next burst always comes within this time; without one the held values go alone.
+  static constexpr int kHoldForNextMs = 250;
   // While the server publishes without a change, an empty state frame this often tells the
   // browser that its values are still current.
   static constexpr int kHeartbeatMs = 1000;

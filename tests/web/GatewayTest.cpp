@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QWebSocket>
 #include <csignal>
@@ -39,6 +41,8 @@ const std::vector<std::string> kItems = {"ItemBlockPO",      "ItemBlockSO",   "I
                                          "SrvMsg",           "CalcTimeMs",    "ItemBlockOthers"};
 // The stand-in refuses this command the way the server refuses a poke.
 constexpr int kRefusedCode = 2120;
+// The most state frames the gateway sends a browser in any second.
+constexpr int kStatesPerSecond = 10;
 const std::string kRefusal = "the stand-in turns this command down";
 
 bool Eventually(const std::function<bool()>& condition, int timeoutMs = 5000) {
@@ -48,6 +52,13 @@ bool Eventually(const std::function<bool()>& condition, int timeoutMs = 5000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   return true;
+}
+
+// Runs the event loop for this long.
+void Wait(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 // A browser's WebSocket that keeps every frame it receives.
@@ -304,7 +315,7 @@ TEST_F(GatewayTest, DeliversEveryMessageOnceAndCoalescesTheState) {
     return browser->OfType("message").size() >= kMessages && !states.empty() &&
            states.back()["values"]["ReactorPower"].toDouble() == kPublications;
   }));
-  QCoreApplication::processEvents(QEventLoop::AllEvents, 300);
+  Wait(300);
   const auto messages = browser->OfType("message");
   ASSERT_EQ(messages.size(), static_cast<std::size_t>(kMessages));
   for (int i = 0; i < kMessages; ++i) {
@@ -312,8 +323,61 @@ TEST_F(GatewayTest, DeliversEveryMessageOnceAndCoalescesTheState) {
     EXPECT_EQ(messages[i]["text"].toString(), QStringLiteral("burst %1").arg(i + 1));
   }
   const std::size_t states = browser->OfType("state").size() - statesBefore;
-  EXPECT_LE(states, static_cast<std::size_t>(10 * (clock.elapsed() / 1000 + 1)));
+  EXPECT_LE(states, static_cast<std::size_t>(kStatesPerSecond * (clock.elapsed() / 1000 + 1)));
   EXPECT_GE(states, 1u);
+}
+
+// Publications faster than ten state frames a second: once a second's ten frames have gone, the
+// values held back go with the next publication after their slot frees, never alone at the
+// slot's moment (they would reach the browser late); with no publication after them they still
+// come.
+TEST_F(GatewayTest, HeldValuesGoWithTheNextPublication) {
+  auto browser = Open(OperatorUrl);
+  // Running: the gateway asks for every update, so each publication comes at once.
+  Topic->FindItem("ItemBlockControl")->SetText("13.12.2026 08:00:00.000\r\nRunning");
+  const auto lastPower = [&] {
+    const auto states = browser->OfType("state");
+    return states.empty() ? 0.0 : states.back()["values"]["ReactorPower"].toDouble();
+  };
+  const auto powerArrived = [&](double power) {
+    return Eventually([&] { return lastPower() >= power; });
+  };
+  const auto publish = [&](int power) {
+    Topic->FindItem("ItemBlockPO")->SetText(std::to_string(power) + "\r\n3000");
+  };
+  ASSERT_TRUE(Eventually([&] {
+    const auto states = browser->OfType("state");
+    return !states.empty() && states.back()["values"]["StateText"].toString() == "Running";
+  }));
+  Wait(1100);  // the last second's frames age
+
+  QElapsedTimer sinceFirst;
+  for (int power = 1; power <= kStatesPerSecond; ++power) {
+    publish(power);
+    ASSERT_TRUE(powerArrived(power));
+    if (power == 1) sinceFirst.start();
+  }
+  publish(100);  // held back: ten frames went in this second
+  Wait(200);
+  EXPECT_LT(lastPower(), 100);
+
+  // The first frame's slot has freed by now; publications follow every 20 ms.
+  Wait(static_cast<int>(std::max<qint64>(0, 1000 - sinceFirst.elapsed())));
+  int power = 100;
+  ASSERT_TRUE(Eventually([&] {
+    publish(++power);
+    Wait(20);
+    return lastPower() >= 100;
+  }));
+  for (const QJsonObject& state : browser->OfType("state")) {
+    const double sent = state["values"]["ReactorPower"].toDouble();
+    if (sent < 100) continue;
+    EXPECT_GT(sent, 100) << "the held values went alone when their slot freed";
+    break;
+  }
+
+  publish(1000);  // the last one: nothing newer comes
+  EXPECT_TRUE(powerArrived(1000));
 }
 
 // While the run is not running, the server's idle publications are held back by the advise
@@ -324,7 +388,7 @@ TEST_F(GatewayTest, AsksForEveryUpdateOnlyWhileTheRunRuns) {
   int publication = 0;
   // Milliseconds from a lone update of ItemBlockPO to the state frame that carries it.
   const auto delivery = [&] {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 250);  // no interval still running
+    Wait(250);  // no interval still running
     const double power = ++publication;
     QElapsedTimer clock;
     clock.start();
@@ -354,7 +418,7 @@ TEST_F(GatewayTest, AsksForEveryUpdateOnlyWhileTheRunRuns) {
     const auto states = browser->OfType("state");
     return !states.empty() && states.back()["values"]["StateText"].toString() == "Paused";
   }));
-  QCoreApplication::processEvents(QEventLoop::AllEvents, 300);  // the advise is renewed
+  Wait(300);  // the advise is renewed
   EXPECT_GE(fastest(), 100) << "paused again: the interval is back";
 }
 
