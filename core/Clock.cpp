@@ -8,13 +8,17 @@
 
 namespace vormel {
 
+TSystemClock::TSystemClock(TClockReading reading)
+    : FRealTime(reading == TClockReading::Coarse ? CLOCK_REALTIME_COARSE : CLOCK_REALTIME),
+      FMonotonic(reading == TClockReading::Coarse ? CLOCK_MONOTONIC_COARSE : CLOCK_MONOTONIC) {}
+
 TDateTime TSystemClock::Now() {
   // The calculation asks for the time at every step: the local date-time of the whole
   // second is worked out once per second and thread, the milliseconds added to it.
   thread_local std::time_t cachedSecond = -1;
   thread_local TDateTime secondStart = 0;
   timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
+  clock_gettime(FRealTime, &now);
   const std::time_t seconds = now.tv_sec;
   const long ms = now.tv_nsec / 1'000'000;
   if (seconds != cachedSecond) {
@@ -28,9 +32,11 @@ TDateTime TSystemClock::Now() {
 }
 
 std::uint32_t TSystemClock::TickCount() {
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now().time_since_epoch());
-  return static_cast<std::uint32_t>(ms.count());
+  timespec now{};
+  clock_gettime(FMonotonic, &now);
+  const auto ms = static_cast<std::uint64_t>(now.tv_sec) * 1000 +
+                  static_cast<std::uint64_t>(now.tv_nsec / 1'000'000);
+  return static_cast<std::uint32_t>(ms);
 }
 
 void TSystemClock::Sleep(std::uint32_t ms) {

@@ -16,12 +16,22 @@ class TClock {
   virtual void Sleep(std::uint32_t ms) = 0;
 };
 
+// How finely the system clock is read. A precise reading costs about as much as a tenth of a
+// plant cycle; a coarse one is a tenth of that and moves a few milliseconds at a time (the
+// kernel's tick).
+enum class TClockReading { Precise, Coarse };
+
 // Open to a clock that keeps its time and changes only how it sleeps.
 class TSystemClock : public TClock {
  public:
+  explicit TSystemClock(TClockReading reading = TClockReading::Precise);
   TDateTime Now() override;
   std::uint32_t TickCount() override;
   void Sleep(std::uint32_t ms) override;
+
+ private:
+  const int FRealTime;   // the clock ids read for the date-time and for the tick
+  const int FMonotonic;
 };
 
 // The process's system clock.

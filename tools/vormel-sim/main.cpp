@@ -73,9 +73,12 @@ constexpr const char* kUsage =
     "  0 success, 1 the output could not be written or an instructor command was refused,\n"
     "  2 bad arguments, a bad script line or a snapshot that cannot be used\n";
 
-// The system clock without its sleeps: the run goes as fast as it can be computed.
+// The system clock without its sleeps: the run goes as fast as it can be computed. Its
+// readings show in no output, only in the log files' stamps, so the coarse reading serves
+// (the calculation reads the clock twice a cycle).
 class TUnpacedClock final : public TSystemClock {
  public:
+  TUnpacedClock() : TSystemClock(TClockReading::Coarse) {}
   void Sleep(std::uint32_t) override {}
 };
 
