@@ -30,7 +30,8 @@ class TSystemClock : public TClock {
   void Sleep(std::uint32_t ms) override;
 
  private:
-  const int FRealTime;   // the clock ids read for the date-time and for the tick
+  // The clock ids read for the date-time and for the tick.
+  const int FRealTime;
   const int FMonotonic;
 };
 
