@@ -14,6 +14,16 @@ export function formatValue(line, value) {
   });
 }
 
+// A chart axis's numbers written as every value of the panel: a decimal point, no thousands
+// separator, as many decimals as the step between the ticks has. (uPlot's own follows the
+// browser's locale and writes 2000 as "2,000", which reads as 2 in Czech.)
+export function axisNumbers(ticks, step) {
+  const decimals = String(+(step ?? 1).toFixed(10)).split('.')[1]?.length ?? 0;
+  return ticks.map((tick) => tick.toLocaleString('en-US', {
+    minimumFractionDigits: decimals, maximumFractionDigits: decimals, useGrouping: false,
+  }));
+}
+
 export function withUnit(line, value) {
   const unit = unitOf(line);
   return unit ? `${formatValue(line, value)} ${unit}` : formatValue(line, value);

@@ -3,6 +3,7 @@
 // chosen otherwise; drag to zoom, double-click to follow again), and exported as CSV with
 // vormel-sim's column names.
 import uPlot from './uPlot.esm.js';
+import { axisNumbers } from './format.js';
 import { pick, t } from './i18n.js';
 
 const n = (cs, en, de) => ({ cs, en, de });
@@ -81,7 +82,7 @@ export class Trends {
       scales: { x: { time: false } },
       axes: [
         { stroke: '#333', grid: { stroke: '#b8b8b8' }, values: (u, ticks) => ticks.map(formatMinutes) },
-        { stroke: '#333', grid: { stroke: '#b8b8b8' }, size: 52 },
+        { stroke: '#333', grid: { stroke: '#b8b8b8' }, size: 52, values: (u, ticks, axis, space, step) => axisNumbers(ticks, step) },
       ],
       series: [{ label: 's' }, ...spec.series.map((name, i) => ({
         label: pick(seriesLabels[name]), stroke: strokes[i], dash: dashes[i], width: 1.5, points: { show: false },

@@ -89,6 +89,11 @@ test('a trainee runs the unit, trips a pump from the mimic and reads the limitat
     return v >= 2900 && v <= 3100;
   }, null, { timeout: 15000 });
   assert.match(await power.textContent(), /MW$/);
+  // The charts' axes write numbers as the panel does, whatever the browser's locale.
+  assert.deepEqual(await page.evaluate(async () => (await import('./format.js')).axisNumbers([1500, 2000, 2500], 500)),
+    ['1500', '2000', '2500']);
+  assert.deepEqual(await page.evaluate(async () => (await import('./format.js')).axisNumbers([15.5, 15.75], 0.25)),
+    ['15.50', '15.75']);
 
   const speed = Number(await page.locator('#speed').textContent());
   await page.locator('#speed-up').click();
