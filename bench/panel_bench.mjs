@@ -1,8 +1,8 @@
 // Measures the browser panel against the real server and gateway on loopback, in Debian's
-// Chromium: publication-to-browser latency at speed 10 with 1 and 10 browsers (and in a bare
-// page that only reads the frames), the panel's script time per state frame, the page's
-// memory over a long run, and the gateway's CPU with the server paused and 10 browsers
-// connected.
+// Chromium: publication-to-browser latency at speed 10 with 1 and 10 browsers (also in a bare
+// page that only reads the frames, and in one browser beside 9 other clients), the panel's
+// script time per state frame, the page's memory over a long run, and the gateway's CPU with
+// the server paused and 10 browsers connected.
 //
 //   node bench/panel_bench.mjs build/bin/vormel-web build/bin/VormelDDEServer [LONG_RUN_MINUTES]
 //
@@ -102,6 +102,22 @@ async function barePageLatency(seconds) {
   return { samples: result.length, median: quantile(result, 0.5), p99: quantile(result, 0.99) };
 }
 
+// More clients in one page that only holds their sockets: the gateway serves that many more
+// browsers while a single renderer more shares the cores, as when each browser is a machine
+// of its own.
+async function otherClients(count) {
+  const page = await context.newPage();
+  const { host, searchParams } = new URL(url);
+  await page.goto(`http://${host}/no-such-page`);
+  await page.evaluate(async ([token, n]) => {
+    window.others = await Promise.all(Array.from({ length: n }, () => new Promise((resolve) => {
+      const socket = new WebSocket(`ws://${location.host}/ws?token=${token}`);
+      socket.onopen = () => resolve(socket);
+    })));
+  }, [searchParams.get('token'), count]);
+  return page;
+}
+
 const pages = [await openPage()];
 await command(pages[0], 10010);
 await pages[0].locator('#run-state[data-state="Running"]').waitFor({ timeout: 30000 });
@@ -110,6 +126,9 @@ await sleep(3000);
 console.log('speed', await pages[0].locator('#speed').textContent());
 console.log('latency, 1 browser', await latency(pages, 20));
 console.log('latency, a bare page beside it', await barePageLatency(20));
+const others = await otherClients(9);
+console.log('latency, 1 browser beside 9 other clients', await latency(pages, 20));
+await others.close();
 while (pages.length < 10) pages.push(await openPage());
 console.log('latency, 10 browsers', await latency(pages, 20));
 const stats = await pages[0].evaluate(() => window.vormelStats);
