@@ -6,6 +6,7 @@
 
 #include "control/RegulatorBloku.h"
 #include "core/DateTime.h"
+#include "core/SplitExtended.h"
 #include "engine/CalcCycle.h"
 #include "engine/Commands.h"
 #include "plant/InitialState.h"
@@ -14,7 +15,7 @@
 namespace vormel {
 namespace {
 
-constexpr Extended kPublishThreshold = 0.99L;  // s of simulated time between publications
+constexpr TSplitConstant kPublishThreshold = 0.99L;  // s of simulated time between publications
 constexpr int kPassesPerHandOver = 100;
 constexpr std::uint32_t kIdleSleepMs = 1;
 
