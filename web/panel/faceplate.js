@@ -3,7 +3,7 @@
 // the system pages. A refused command says why under the buttons.
 import { confirmCodes } from './equipment.js';
 import { withUnit } from './format.js';
-import { pick, t } from './i18n.js';
+import { pick, quantityName, t } from './i18n.js';
 
 const modeText = (mode) => (mode === 'A' ? 'A (auto)' : mode === 'R' ? 'R (manual)' : mode ?? '—');
 
@@ -106,7 +106,7 @@ export function faceplate(eq, ctx) {
       for (const { label, code } of eq.buttons) button(label, code);
       break;
   }
-  for (const name of eq.values ?? []) row(ctx.store.line(name)?.description ?? name, name);
+  for (const name of eq.values ?? []) row(quantityName(name, ctx.store.line(name)), name);
   root.append(buttons, status);
   return { element: root, dispose: () => stops.forEach((stop) => stop()) };
 }

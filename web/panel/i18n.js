@@ -139,3 +139,52 @@ function fillTemplate(template, values) {
   let i = 0;
   return template.replace(placeholder, () => values[i++] ?? '');
 }
+
+// The faceplates' quantities in Czech and German; in English they read the schema's own
+// description of the line.
+const quantityNames = {
+  ReactorPower: { cs: 'Výkon reaktoru (neutronový)', de: 'Reaktorleistung (Neutronenleistung)' },
+  CoreThermalPower: { cs: 'Tepelný výkon aktivní zóny', de: 'Thermische Kernleistung' },
+  Reaktivita: { cs: 'Celková reaktivita', de: 'Gesamtreaktivität' },
+  ReactorPeriod: { cs: 'Perioda reaktoru (99999 při stálém výkonu)', de: 'Reaktorperiode (99999 bei konstanter Leistung)' },
+  CurrentRodGroup: { cs: 'Pracovní skupina tyčí', de: 'Aktuelle Steuerstabgruppe' },
+  CurrentRodGroupPosition: { cs: 'Poloha pracovní skupiny (0 zasunuta, 350 vysunuta)', de: 'Stellung der aktuellen Gruppe (0 eingefahren, 350 ausgefahren)' },
+  PrutokPO: { cs: 'Průtok chladiva primárním okruhem', de: 'Kühlmitteldurchsatz des Primärkreises' },
+  HeaterPowerKO: { cs: 'Výkon ohříváků kompenzátoru objemu', de: 'Heizleistung des Druckhalters' },
+  SprayFlowKO: { cs: 'Vstřik do kompenzátoru objemu (kg/s krát 5)', de: 'Sprühmenge in den Druckhalter (kg/s mal 5)' },
+  MakeupFlow: { cs: 'Doplňování primárního okruhu', de: 'Einspeisung in den Primärkreis' },
+  LetdownFlow: { cs: 'Odpouštění z primárního okruhu', de: 'Abfluss aus dem Primärkreis' },
+  BoricAcidConc: { cs: 'Koncentrace kyseliny borité v chladivu', de: 'Borsäurekonzentration im Kühlmittel' },
+  BoricAcidConcMakeup: { cs: 'Koncentrace kyseliny borité v doplňování', de: 'Borsäurekonzentration der Einspeisung' },
+  FlowNv: { cs: 'Průtok napájecí vody', de: 'Speisewasserdurchsatz' },
+  LevelPG: { cs: 'Hladina v parogenerátoru', de: 'Füllstand im Dampferzeuger' },
+  FlowKond: { cs: 'Průtok kondenzátu', de: 'Kondensatdurchsatz' },
+  LevelNN: { cs: 'Hladina v napájecí nádrži', de: 'Füllstand im Speisewasserbehälter' },
+  FlowKondDrain: { cs: 'Odpouštění kondenzátu', de: 'Kondensatablass' },
+  LevelKond: { cs: 'Hladina v kondenzátoru', de: 'Füllstand im Kondensator' },
+  FlowKondMakeup: { cs: 'Doplňování kondenzátoru', de: 'Einspeisung in den Kondensator' },
+  FlowNTOSteam: { cs: 'Topná pára nízkotlakého ohříváku', de: 'Heizdampf des Niederdruckvorwärmers' },
+  TempNTO: { cs: 'Teplota za nízkotlakým ohřívákem', de: 'Temperatur nach dem Niederdruckvorwärmer' },
+  FlowVTOSteam: { cs: 'Topná pára vysokotlakého ohříváku', de: 'Heizdampf des Hochdruckvorwärmers' },
+  TempVTO: { cs: 'Teplota za vysokotlakým ohřívákem', de: 'Temperatur nach dem Hochdruckvorwärmer' },
+  FlowNNSteam: { cs: 'Topná pára napájecí nádrže', de: 'Heizdampf des Speisewasserbehälters' },
+  TempNN: { cs: 'Teplota v napájecí nádrži', de: 'Temperatur im Speisewasserbehälter' },
+  FlowPSK: { cs: 'Přepouštění páry do kondenzátoru', de: 'Dampfumleitung in den Kondensator' },
+  PressureHPK: { cs: 'Tlak v hlavním parním kolektoru', de: 'Druck im Frischdampfsammler' },
+  FlowPSA: { cs: 'Přepouštění páry do atmosféry', de: 'Dampfabblasen in die Atmosphäre' },
+  SpeedTG: { cs: 'Otáčky turbogenerátoru', de: 'Drehzahl des Turbosatzes' },
+  PowerTG: { cs: 'Výkon turbogenerátoru', de: 'Leistung des Turbosatzes' },
+  FlowTurbine: { cs: 'Pára regulačním ventilem turbíny', de: 'Dampf durch das Turbinenregelventil' },
+  PowerElNet: { cs: 'Elektrický výkon netto', de: 'Elektrische Nettoleistung' },
+  HouseLoad: { cs: 'Vlastní spotřeba', de: 'Eigenbedarf' },
+  FlowCoolingWater: { cs: 'Průtok chladicí vody', de: 'Kühlwasserdurchsatz' },
+  TempCWIn: { cs: 'Teplota chladicí vody na vstupu', de: 'Kühlwassertemperatur am Eintritt' },
+  TempCWOut: { cs: 'Teplota chladicí vody na výstupu', de: 'Kühlwassertemperatur am Austritt' },
+  TempCWMean: { cs: 'Střední teplota chladicí vody', de: 'Mittlere Kühlwassertemperatur' },
+};
+
+// A published quantity's name in the chosen language: the schema's description (English) where
+// the panel has no other.
+export function quantityName(name, line) {
+  return quantityNames[name]?.[current] ?? line?.description ?? name;
+}

@@ -102,6 +102,7 @@ test('a trainee runs the unit, trips a pump from the mimic and reads the limitat
   // A main coolant pump stopped from the mimic, with the confirmation.
   await page.locator('[data-eq="rcp"]').click();
   const faceplate = page.locator('#faceplate');
+  await faceplate.getByText('Průtok chladiva primárním okruhem').waitFor({ timeout: 5000 });
   await faceplate.getByRole('button', { name: /Vypnout/ }).click();
   await page.locator('#confirm-yes').click();
   await faceplate.locator('.status.ok').waitFor({ timeout: 10000 });
