@@ -20,31 +20,9 @@ class TSplitExtended {
     return static_cast<Extended>(FHigh) + FLow;
   }
 
-  constexpr double High() const { return FHigh; }
-  constexpr double Low() const { return FLow; }
-
  private:
   double FHigh = 0;
   double FLow = 0;
-};
-
-// A constant of the equations that no double holds, read as its two doubles. Known at compile
-// time, the two would be folded back into one 80-bit constant, loaded with the slow
-// instruction at every use; the empty asm hides the high double's value from the compiler,
-// which then loads it and adds the low one. The value is the same, bit for bit.
-class TSplitConstant {
- public:
-  constexpr TSplitConstant(Extended value)  // NOLINT(google-explicit-constructor): a constant
-      : FValue(value) {}
-
-  operator Extended() const {  // NOLINT(google-explicit-constructor)
-    Extended high = FValue.High();
-    asm("" : "+t"(high));  // the x87 stack's top: the value stays where the sum needs it
-    return high + FValue.Low();
-  }
-
- private:
-  TSplitExtended FValue;
 };
 
 }  // namespace vormel

@@ -7,7 +7,6 @@
 #include "control/RegulatorSteps.h"
 #include "control/UnitRegulator.h"
 #include "core/CheckedMath.h"
-#include "core/SplitExtended.h"
 #include "plant/ModelRange.h"
 #include "plant/Reactor.h"
 #include "plant/SecondaryCircuit.h"
@@ -15,7 +14,7 @@
 namespace vormel {
 namespace {
 
-constexpr TSplitConstant kSecond = 0.99L;         // s of simulated time that complete a second
+constexpr Extended kSecond = 0.99L;               // s of simulated time that complete a second
 constexpr Extended kConstantPowerPeriod = 99999;  // s
 constexpr double kPaceInterval = 990;             // ms, over half the speed step
 constexpr int kMsgLimitationStop = 309;

@@ -6,7 +6,6 @@
 
 #include "control/RegulatorBloku.h"
 #include "core/DateTime.h"
-#include "core/SplitExtended.h"
 #include "engine/CalcCycle.h"
 #include "engine/Commands.h"
 #include "plant/InitialState.h"
@@ -15,7 +14,7 @@
 namespace vormel {
 namespace {
 
-constexpr TSplitConstant kPublishThreshold = 0.99L;  // s of simulated time between publications
+constexpr Extended kPublishThreshold = 0.99L;  // s of simulated time between publications
 constexpr int kPassesPerHandOver = 100;
 constexpr std::uint32_t kIdleSleepMs = 1;
 

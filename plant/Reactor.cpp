@@ -20,14 +20,14 @@ constexpr Extended kGroupWeight[5] = {0.002706L, 0.002706L, 0.004026L, 0.004026L
 constexpr Extended kRodTravel = 350;  // positions, fully withdrawn
 
 // Point kinetics, one delayed-neutron group.
-constexpr TSplitConstant kBetaOverLambda = 196.96969696969697L;  // beta / generation time, 1/s
-constexpr TSplitConstant kMaxTimeStep = 0.05L;                   // s
+constexpr Extended kBetaOverLambda = 196.96969696969697L;  // beta / generation time, 1/s
+constexpr Extended kMaxTimeStep = 0.05L;                   // s
 
 // Reactivity coefficients.
-constexpr TSplitConstant kDopplerCoefficient = -3e-5L;    // 1/K of fuel temperature
-constexpr TSplitConstant kModeratorCoefficient = -1e-4L;  // 1/K of mean coolant temperature
-constexpr TSplitConstant kPressureCoefficient = 3e-11L;   // 1/Pa
-constexpr Extended kReferencePressure = 15700000;         // Pa
+constexpr Extended kDopplerCoefficient = -3e-5L;    // 1/K of fuel temperature
+constexpr Extended kModeratorCoefficient = -1e-4L;  // 1/K of mean coolant temperature
+constexpr Extended kPressureCoefficient = 3e-11L;   // 1/Pa
+constexpr Extended kReferencePressure = 15700000;   // Pa
 
 struct TBands {
   Extended Reject;  // relative change that rejects a step

@@ -10,7 +10,7 @@ namespace {
 constexpr Extended kDumpCapacity = 1000;           // kg/s, each steam dump at full travel
 constexpr Extended kCondenserValveCapacity = 160;  // kg/s, condenser make-up and drain
 constexpr Extended kHeaterWaterMass = 171000;      // kg, each heater
-constexpr TSplitConstant kElectricEfficiency = 0.88L;
+constexpr Extended kElectricEfficiency = 0.88L;
 constexpr Extended kHouseLoad = 60000000;   // W
 constexpr Extended kNominalSpeed = 3000;    // rpm
 constexpr Extended kIdleSteamFlow = 150;    // kg/s that holds 3000 rpm

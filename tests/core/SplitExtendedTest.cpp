@@ -9,10 +9,9 @@
 namespace vormel {
 namespace {
 
-// The split, of a table value or of a constant, shall give back every finite value within a
-// double's range bit for bit: values whose low 11 mantissa bits are all set, values that round
-// up into the next binade, tiny and huge magnitudes, negative values and decimals that no
-// double holds.
+// The split shall give back every finite value within a double's range bit for bit: values
+// whose low 11 mantissa bits are all set, values that round up into the next binade, tiny and
+// huge magnitudes, negative values and decimals that no double holds.
 TEST(SplitExtended, GivesBackTheValueBitForBit) {
   const Extended kAllLowBitsSet = std::nextafter(1.0L, 0.0L);  // 1 - 2^-64: rounds up to 1
   const Extended cases[] = {0,
@@ -34,9 +33,6 @@ TEST(SplitExtended, GivesBackTheValueBitForBit) {
   for (const Extended value : cases) {
     const Extended back = TSplitExtended(value);
     EXPECT_EQ(std::memcmp(&back, &value, 10), 0) << static_cast<double>(value);
-    // The constants of the equations, read through the compiler's back: the same bits.
-    const Extended constant = TSplitConstant(value);
-    EXPECT_EQ(std::memcmp(&constant, &value, 10), 0) << static_cast<double>(value);
   }
 }
 
