@@ -8,7 +8,8 @@
 //
 // Latency is the arrival of a state frame carrying a new StepTime (the server's wall-clock
 // time of the calculation step it publishes) minus that time, so it includes the server's own
-// step-to-publication time.
+// step-to-publication time. A page's frame arrives when its WebSocket message event begins;
+// the panel's work on the frame is the script time, measured apart.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -53,7 +54,7 @@ async function openPage() {
       const step = detail.values.StepTime;
       if (!step || step === last) return;
       last = step;
-      window.latencies.push(window.stepLatency(step));
+      window.latencies.push(window.stepLatency(step, window.frameArrival));
     });
   });
   return page;
