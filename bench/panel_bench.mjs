@@ -77,12 +77,18 @@ function cpuSeconds(pid) {
   return (Number(fields[11]) + Number(fields[12])) / 100; // utime + stime in clock ticks
 }
 
-// The same latency in a page that only opens the WebSocket and reads the frames (no panel),
-// to tell the browser's own delivery from the panel's work.
-async function barePageLatency(seconds) {
+// A page of the gateway's origin without the panel, and the access token its sockets need.
+async function barePage() {
   const page = await context.newPage();
   const { host, searchParams } = new URL(url);
   await page.goto(`http://${host}/no-such-page`);
+  return { page, token: searchParams.get('token') };
+}
+
+// The same latency in a page that only opens the WebSocket and reads the frames (no panel),
+// to tell the browser's own delivery from the panel's work.
+async function barePageLatency(seconds) {
+  const { page, token } = await barePage();
   const result = await page.evaluate(async ([token, ms]) => {
     const socket = new WebSocket(`ws://${location.host}/ws?token=${token}`);
     const latencies = [];
@@ -98,7 +104,7 @@ async function barePageLatency(seconds) {
     await new Promise((resolve) => setTimeout(resolve, ms));
     socket.close();
     return latencies.slice(1);
-  }, [searchParams.get('token'), seconds * 1000]);
+  }, [token, seconds * 1000]);
   await page.close();
   return { samples: result.length, median: quantile(result, 0.5), p99: quantile(result, 0.99) };
 }
@@ -107,15 +113,13 @@ async function barePageLatency(seconds) {
 // browsers while a single renderer more shares the cores, as when each browser is a machine
 // of its own.
 async function otherClients(count) {
-  const page = await context.newPage();
-  const { host, searchParams } = new URL(url);
-  await page.goto(`http://${host}/no-such-page`);
+  const { page, token } = await barePage();
   await page.evaluate(async ([token, n]) => {
     window.others = await Promise.all(Array.from({ length: n }, () => new Promise((resolve) => {
       const socket = new WebSocket(`ws://${location.host}/ws?token=${token}`);
       socket.onopen = () => resolve(socket);
     })));
-  }, [searchParams.get('token'), count]);
+  }, [token, count]);
   return page;
 }
 

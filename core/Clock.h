@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 #include "core/Types.h"
 
@@ -31,8 +32,8 @@ class TSystemClock : public TClock {
 
  private:
   // The clock ids read for the date-time and for the tick.
-  const int FRealTime;
-  const int FMonotonic;
+  const clockid_t FRealTime;
+  const clockid_t FMonotonic;
 };
 
 // The process's system clock.
