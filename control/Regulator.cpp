@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/CheckedMath.h"
+
 namespace vormel {
 
 void TRegulator::Init(bool direct, bool autoMode, Extended deadBand, Extended step, Extended posMin,
@@ -19,14 +21,26 @@ void TRegulator::Init(bool direct, bool autoMode, Extended deadBand, Extended st
   InputValue = inputValue;
   Lock = false;
   Hold = false;
+  Forget();
+}
+
+void TRegulator::Keep(std::uint16_t capacity) const {
+  FKeptFlow = Div(Position * static_cast<Extended>(capacity), GetRange());
+  FKeptCapacity = capacity;
 }
 
 void TRegulator::StepUp() {
-  if (Position + Step <= PosMax) Position += Step;
+  if (Position + Step <= PosMax) {
+    Position += Step;
+    Forget();
+  }
 }
 
 void TRegulator::StepDown() {
-  if (Position - Step >= PosMin) Position -= Step;
+  if (Position - Step >= PosMin) {
+    Position -= Step;
+    Forget();
+  }
 }
 
 void TRegulator::ManualUp() {

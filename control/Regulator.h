@@ -4,6 +4,8 @@
 // Names: docs/glossary.md.
 #pragma once
 
+#include <cstdint>
+
 #include "control/Pid.h"
 #include "core/Types.h"
 
@@ -33,8 +35,23 @@ class TRegulator {
   void AutoStep(Extended x);
 
   Extended GetPosition() const { return Position; }
-  void SetPosition(Extended p) { Position = p; }
+  void SetPosition(Extended p) {
+    Position = p;
+    Forget();
+  }
   Extended GetRange() const { return PosMax - PosMin; }
+
+  // The flow through the valve when `capacity` passes at full travel: position x capacity /
+  // range, a zero range reported as Div reports it; with capacity 1 the opening. The plant
+  // reads it every cycle, the valve moves at most once a second: the value is kept until the
+  // position or an end changes (each change through the methods above calls Forget, and so
+  // must whatever writes the fields themselves).
+  Extended FlowAt(std::uint16_t capacity) const {
+    if (FKeptCapacity != capacity) [[unlikely]]
+      Keep(capacity);
+    return FKeptFlow;
+  }
+  void Forget() { FKeptCapacity = 0; }
 
   Extended InputValue = 0;  // last measured value handed to AutoStep
   Extended InputHigh = 0;   // upper end of the input band
@@ -48,6 +65,12 @@ class TRegulator {
   bool Hold = false;        // suspends automatic moves; nothing in the plant sets it
   Extended DeadBand = 0;    // per cent
   bool Direct = false;      // position rises with the input (true) or falls (false)
+
+ private:
+  void Keep(std::uint16_t capacity) const;
+
+  mutable std::uint16_t FKeptCapacity = 0;  // capacity FKeptFlow was worked out for; 0: none
+  mutable Extended FKeptFlow = 0;
 };
 
 class TRegulatorSO_P : public TRegulator {

@@ -16,7 +16,7 @@ constexpr Extended kFuelHeatCapacity = 300;     // J/(kg K)
 constexpr Extended kFuelMass = 83600;           // kg
 constexpr Extended kFuelConductance = 3366000;  // W/K, fuel to coolant
 constexpr Extended kVolumeCore = 14.6L;         // m3, and of the SG primary side
-constexpr Extended kValveCapacity = 15;         // kg/s, make-up and letdown
+constexpr std::uint16_t kValveCapacity = 15;    // kg/s, make-up and letdown
 constexpr Extended kHeaterPower[6] = {0, 0, 270000, 540000, 1260000, 2520000};  // W by stage
 constexpr Extended kSprayFlow[4] = {0, 0, 28.2L, 31.2L};                        // kg/s by stage
 
@@ -84,8 +84,7 @@ void TeplotniCyklus(TPlantState& p) {
 void Kompenzator(TPlantState& p) {
   const Extended dt = p.TimeStep;
   const TRegulator& makeupValve = p.Regulators[vlMakeupPO];
-  p.LetdownFlow = Div(p.Regulators[vlDischargePO].GetPosition() * kValveCapacity,
-                      p.Regulators[vlDischargePO].GetRange());
+  p.LetdownFlow = p.Regulators[vlDischargePO].FlowAt(kValveCapacity);
   p.MakeupFlow = Div(std::min(p.Regulators[vlBoricAcid].GetPosition() +
                                   p.Regulators[vlCleanCondensate].GetPosition(),
                               makeupValve.GetPosition()) *

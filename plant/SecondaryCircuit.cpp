@@ -7,9 +7,9 @@
 namespace vormel {
 namespace {
 
-constexpr Extended kDumpCapacity = 1000;           // kg/s, each steam dump at full travel
-constexpr Extended kCondenserValveCapacity = 160;  // kg/s, condenser make-up and drain
-constexpr Extended kHeaterWaterMass = 171000;      // kg, each heater
+constexpr std::uint16_t kDumpCapacity = 1000;           // kg/s, each steam dump at full travel
+constexpr std::uint16_t kCondenserValveCapacity = 160;  // kg/s, condenser make-up and drain
+constexpr Extended kHeaterWaterMass = 171000;           // kg, each heater
 constexpr Extended kElectricEfficiency = 0.88L;
 constexpr Extended kHouseLoad = 60000000;   // W
 constexpr Extended kNominalSpeed = 3000;    // rpm
@@ -18,7 +18,7 @@ constexpr Extended kSpeedTimeConstant = 4;  // s
 
 // Position as a fraction of the valve's travel.
 Extended Opening(const TRegulator& valve) {
-  return Div(valve.GetPosition(), valve.GetRange());
+  return valve.FlowAt(1);
 }
 
 }  // namespace
@@ -81,10 +81,8 @@ void SO_Vypocet(TPlantState& p) {
   p.FlowTurbine = p.StopValvesOpen ? Opening(p.TurbineValvePressureRegulator) * p.KTurbineValve *
                                          (p.PressureHPK - p.PressureKond)
                                    : 0;
-  p.FlowPSA = Div(p.Regulators[vlSteamDumpAtm].GetPosition() * kDumpCapacity,
-                  p.Regulators[vlSteamDumpAtm].GetRange());
-  p.FlowPSK = Div(p.SteamDumpCondRegulator.GetPosition() * kDumpCapacity,
-                  p.SteamDumpCondRegulator.GetRange());
+  p.FlowPSA = p.Regulators[vlSteamDumpAtm].FlowAt(kDumpCapacity);
+  p.FlowPSK = p.SteamDumpCondRegulator.FlowAt(kDumpCapacity);
   p.FlowVTOSteam =
       Opening(p.Regulators[vlSteamVTO]) * p.KVTOSteam * (p.PressureHPK - p.PressureVTO);
   if (p.FlowVTOSteam < 0) p.FlowVTOSteam = 0;
@@ -96,10 +94,8 @@ void SO_Vypocet(TPlantState& p) {
   if (p.FlowNNSteam < 0) p.FlowNNSteam = 0;
   if (p.FlowTurbine == 0) p.FlowNNSteam = 0;
   p.FlowSpare = 0;
-  p.FlowKondMakeup = Div(p.Regulators[vlMakeupKond].GetPosition() * kCondenserValveCapacity,
-                         p.Regulators[vlMakeupKond].GetRange());
-  p.FlowKondDrain = Div(p.Regulators[vlDischargeKond].GetPosition() * kCondenserValveCapacity,
-                        p.Regulators[vlDischargeKond].GetRange());
+  p.FlowKondMakeup = p.Regulators[vlMakeupKond].FlowAt(kCondenserValveCapacity);
+  p.FlowKondDrain = p.Regulators[vlDischargeKond].FlowAt(kCondenserValveCapacity);
   p.FlowSteamPG = p.FlowTurbine + p.FlowSpare + p.FlowVTOSteam + p.FlowNNSteam + p.FlowPSA +
                   p.FlowPSK + p.FlowPGRelief;
   p.FlowLPTurbine = p.FlowTurbine - p.FlowNTOSteam;

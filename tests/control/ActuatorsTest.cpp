@@ -9,6 +9,7 @@
 #include "control/Regulator.h"
 #include "control/Regulator_R.h"
 #include "control/StepControl.h"
+#include "core/Exceptions.h"
 
 namespace vormel {
 namespace {
@@ -153,6 +154,51 @@ TEST(Regulator, ManualMovesOnlyWhenManualAndUnlocked) {
     down.ManualDown();
     EXPECT_EQ(up.GetPosition(), c.Up) << "auto " << c.Auto << " lock " << c.Lock;
     EXPECT_EQ(down.GetPosition(), c.Down) << "auto " << c.Auto << " lock " << c.Lock;
+  }
+}
+
+// The flow at a capacity shall be position x capacity / range, to the last bit, after every
+// way the position or the ends can change; a kept value shall never outlive its position.
+TEST(Regulator, FlowFollowsEveryChangeOfPositionAndEnds) {
+  const auto expected = [](const TRegulator& valve, std::uint16_t capacity) {
+    return valve.GetPosition() * capacity / valve.GetRange();
+  };
+  TRegulator valve = Valve(33.3L, 0.7L, 5);
+  struct Move {
+    const char* What;
+    void (*Apply)(TRegulator&);
+  };
+  const Move moves[] = {
+      {"as set up", [](TRegulator&) {}},
+      {"StepUp", [](TRegulator& v) { v.StepUp(); }},
+      {"StepDown twice", [](TRegulator& v) { v.StepDown(), v.StepDown(); }},
+      {"ManualUp", [](TRegulator& v) { v.Auto = false, v.ManualUp(); }},
+      {"AutoStep", [](TRegulator& v) { v.Auto = true, v.AutoStep(90); }},
+      {"SetPosition", [](TRegulator& v) { v.SetPosition(12.25L); }},
+      {"Init with other ends",
+       [](TRegulator& v) { v.Init(true, true, 5, 1, 10, 70.1L, 40, 0, 100, 50); }},
+      {"ends written, then Forget", [](TRegulator& v) { v.PosMax = 90, v.Forget(); }},
+  };
+  for (const Move& move : moves) {
+    move.Apply(valve);
+    // Read last at 1000 before each move, first at 1000 after it.
+    for (const std::uint16_t capacity : {1000, 1, 160, 1000}) {
+      EXPECT_EQ(valve.FlowAt(capacity), expected(valve, capacity))
+          << move.What << ", capacity " << capacity;
+      EXPECT_EQ(valve.FlowAt(capacity), expected(valve, capacity)) << move.What << ", kept";
+    }
+  }
+}
+
+// A valve without travel shall fail at every reading, as the division it stands for does.
+TEST(Regulator, FlowOfAValveWithoutTravelFailsEveryTime) {
+  TRegulator open;
+  open.Init(true, true, 5, 5, 50, 50, 50, 0, 100, 50);
+  TRegulator shut;
+  shut.Init(true, true, 5, 5, 0, 0, 0, 0, 100, 50);
+  for (int reading = 0; reading < 2; ++reading) {
+    EXPECT_THROW(open.FlowAt(1000), EZeroDivide);
+    EXPECT_THROW(shut.FlowAt(1000), EInvalidOp);
   }
 }
 

@@ -87,6 +87,18 @@ TEST(Snapshot, ImageRestoresTheSameState) {
   EXPECT_EQ(original.Text(), text);
 }
 
+// Restored from its image, a plant shall go on exactly as it went from there the first time,
+// though its valves stood elsewhere when it was restored.
+TEST(Snapshot, RestoredPlantGoesOnAsBefore) {
+  BusyPlant plant;
+  const TStateImage image = CaptureState(plant.P, plant.Malfunctions);
+  plant.Run(250);
+  const std::string first = plant.Text();
+  RestoreState(image, plant.P, plant.Malfunctions);
+  plant.Run(250);
+  EXPECT_EQ(plant.Text(), first);
+}
+
 // Reals shall survive the text exactly, 80 bits and all, including values that do not fit a
 // double and those that are not finite.
 TEST(Snapshot, RealsAreExact) {
