@@ -25,4 +25,13 @@ class TSplitExtended {
   double FLow = 0;
 };
 
+// A split constant read as its two doubles at this place. Seeing the value, the compiler would
+// fold the two back into one 80-bit constant and load that, with the slow instruction the split
+// avoids; the empty assembler statement hides which constant the address holds.
+inline Extended LoadSplit(const TSplitExtended& constant) {
+  const TSplitExtended* at = &constant;
+  asm volatile("" : "+r"(at));
+  return *at;
+}
+
 }  // namespace vormel

@@ -4,6 +4,7 @@
 
 #include "control/Valves.h"
 #include "core/CheckedMath.h"
+#include "core/SplitExtended.h"
 #include "plant/PlantConstants.h"
 #include "plant/PrimaryLoop.h"
 
@@ -29,21 +30,37 @@ constexpr Extended kModeratorCoefficient = -1e-4L;  // 1/K of mean coolant tempe
 constexpr Extended kPressureCoefficient = 3e-11L;   // 1/Pa
 constexpr Extended kReferencePressure = 15700000;   // Pa
 
-struct TBands {
-  Extended Reject;  // relative change that rejects a step
-  Extended Grow;    // relative change below which the step doubles
+// The limits of the relative change of a step, 1 - band and 1 + band: outside the reject band
+// the step is tried again at half its length, strictly inside the grow band the next one is
+// twice as long. Worked out once and held split into doubles, which load faster than 80-bit
+// reals: the step control compares against them several times a cycle.
+struct TStepLimits {
+  TSplitExtended RejectLow, RejectHigh;
+  TSplitExtended GrowLow, GrowHigh;
 };
+constexpr TStepLimits Limits(Extended reject, Extended grow) {
+  return {1 - reject, 1 + reject, 1 - grow, 1 + grow};
+}
 
 // Tolerances by relative power: looser at low power, where the power moves faster.
-TBands StepBands(Extended relativePower) {
-  if (relativePower > 0.1L) return {0.0025L, 0.00125L};
-  if (relativePower > 0.01L) return {0.005L, 0.0025L};
-  return {0.0125L, 0.00625L};
+constexpr TStepLimits kStepLimits[] = {
+    Limits(0.0025L, 0.00125L),  // above 10 %
+    Limits(0.005L, 0.0025L),    // above 1 %
+    Limits(0.0125L, 0.00625L),  // below
+};
+const TStepLimits& StepLimits(Extended relativePower) {
+  if (relativePower > 0.1L) return kStepLimits[0];
+  if (relativePower > 0.01L) return kStepLimits[1];
+  return kStepLimits[2];
 }
 
-bool Outside(Extended q, Extended band) {
-  return q < 1 - band || q > 1 + band;
+bool Outside(Extended q, const TStepLimits& limits) {
+  return q < LoadSplit(limits.RejectLow) || q > LoadSplit(limits.RejectHigh);
 }
+
+// The kinetics' constants that each try of a step reads, split (LoadSplit).
+constexpr TSplitExtended kDecayConstantSplit = kDecayConstant;
+constexpr TSplitExtended kBetaOverLambdaSplit = kBetaOverLambda;
 
 }  // namespace
 
@@ -127,7 +144,7 @@ Extended VykonTauRungeKutt(TPlantState& p) {
   const Extended n0 = p.ReactorPower;
   const Extended c0 = p.PrecursorPower;
   const Extended rho = p.TotalReactivity;
-  const TBands bands = StepBands(n0 / kNominalPower);
+  const TStepLimits& limits = StepLimits(n0 / kNominalPower);
   Extended& dt = p.TimeStep;
   Extended qN = 1;
   for (;;) {
@@ -140,11 +157,11 @@ Extended VykonTauRungeKutt(TPlantState& p) {
     const Extended k4 = a * (n0 + dt * k3) + b;
     const Extended n = n0 + dt / 6 * (k1 + 2 * (k2 + k3) + k4);
     // Precursor stage, the new power held fixed.
-    const Extended c = kBetaOverLambda * n;
-    const Extended m1 = c - kDecayConstant * c0;
-    const Extended m2 = c - kDecayConstant * (c0 + dt / 2 * m1);
-    const Extended m3 = c - kDecayConstant * (c0 + dt / 2 * m2);
-    const Extended m4 = c - kDecayConstant * (c0 + dt * m3);
+    const Extended c = LoadSplit(kBetaOverLambdaSplit) * n;
+    const Extended m1 = c - b;
+    const Extended m2 = c - LoadSplit(kDecayConstantSplit) * (c0 + dt / 2 * m1);
+    const Extended m3 = c - LoadSplit(kDecayConstantSplit) * (c0 + dt / 2 * m2);
+    const Extended m4 = c - LoadSplit(kDecayConstantSplit) * (c0 + dt * m3);
     const Extended precursors = c0 + dt / 6 * (m1 + 2 * (m2 + m3) + m4);
     // Stored before the checks, as a fault of a check leaves them; a rejected step's values are
     // overwritten by the next try.
@@ -153,11 +170,11 @@ Extended VykonTauRungeKutt(TPlantState& p) {
 
     qN = Div(n, n0);
     const Extended qC = Div(precursors, c0);
-    if (!Outside(qN, bands.Reject) && !Outside(qC, bands.Reject)) break;
+    if (!Outside(qN, limits) && !Outside(qC, limits)) break;
     dt /= 2;
   }
   const Extended accepted = dt;
-  if (1 - bands.Grow < qN && qN < 1 + bands.Grow) {
+  if (LoadSplit(limits.GrowLow) < qN && qN < LoadSplit(limits.GrowHigh)) {
     dt *= 2;
     if (dt > kMaxTimeStep) dt = kMaxTimeStep;
   }
