@@ -43,10 +43,10 @@ class TRegulator {
 
   // The flow through the valve when `capacity` passes at full travel: position x capacity /
   // range, a zero range reported as Div reports it; with capacity 1 the opening. The plant
-  // reads it every cycle, the valve moves at most once a second: the value is kept until the
-  // position or an end changes (each change through the methods above calls Forget, and so
-  // must whatever writes the fields themselves).
-  Extended FlowAt(std::uint16_t capacity) const {
+  // reads it every cycle, the valve moves at most once a second: the value is kept, and the
+  // reference stays good, until the position or an end changes (each change through the
+  // methods above calls Forget, and so must whatever writes the fields themselves).
+  const Extended& FlowAt(std::uint16_t capacity) const {
     if (FKeptCapacity != capacity) [[unlikely]]
       Keep(capacity);
     return FKeptFlow;

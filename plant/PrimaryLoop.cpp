@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "control/Valves.h"
 #include "core/CheckedMath.h"
+#include "core/CopyExtended.h"
 #include "plant/PlantConstants.h"
 
 namespace vormel {
@@ -21,9 +22,10 @@ constexpr Extended kHeaterPower[6] = {0, 0, 270000, 540000, 1260000, 2520000};  
 constexpr Extended kSprayFlow[4] = {0, 0, 28.2L, 31.2L};                        // kg/s by stage
 
 // Table value by stage, 0 outside the stages the table has.
+constexpr Extended kNoStage = 0;
 template <std::size_t N>
-Extended ByStage(const Extended (&table)[N], std::uint16_t stage) {
-  return stage < N ? table[stage] : 0;
+const Extended& ByStage(const Extended (&table)[N], std::uint16_t stage) {
+  return stage < N ? table[stage] : kNoStage;
 }
 
 }  // namespace
@@ -84,14 +86,14 @@ void TeplotniCyklus(TPlantState& p) {
 void Kompenzator(TPlantState& p) {
   const Extended dt = p.TimeStep;
   const TRegulator& makeupValve = p.Regulators[vlMakeupPO];
-  p.LetdownFlow = p.Regulators[vlDischargePO].FlowAt(kValveCapacity);
+  CopyExtended(p.LetdownFlow, p.Regulators[vlDischargePO].FlowAt(kValveCapacity));
   p.MakeupFlow = Div(std::min(p.Regulators[vlBoricAcid].GetPosition() +
                                   p.Regulators[vlCleanCondensate].GetPosition(),
                               makeupValve.GetPosition()) *
                          kValveCapacity,
                      makeupValve.GetRange());
-  p.HeaterPowerKO = ByStage(kHeaterPower, p.StepControls[scHeaters].GetStep());
-  p.SprayFlowKO = ByStage(kSprayFlow, p.StepControls[scSprays].GetStep());
+  CopyExtended(p.HeaterPowerKO, ByStage(kHeaterPower, p.StepControls[scHeaters].GetStep()));
+  CopyExtended(p.SprayFlowKO, ByStage(kSprayFlow, p.StepControls[scSprays].GetStep()));
 
   const TSaturationPoint ko = p.Steam.At(p.TempKO);
   const Extended rhoWater = p.Steam.RO1Syt(ko);

@@ -2,6 +2,7 @@
 
 #include "control/Valves.h"
 #include "core/CheckedMath.h"
+#include "core/CopyExtended.h"
 #include "plant/PlantConstants.h"
 
 namespace vormel {
@@ -57,7 +58,7 @@ void TurbinePower(TPlantState& p) {
   p.PowerTG = p.PowerHP + p.PowerLP;
 }
 
-Extended CoolingWaterInlet(const TPlantState& p) {
+const Extended& CoolingWaterInlet(const TPlantState& p) {
   TCoolingWaterMemo& memo = p.CoolingWaterMemo;
   if (!(memo.Ambient == p.AmbientTemp)) {
     memo.Water = TSteamTables::CoolingWaterTemperature(p.AmbientTemp);
@@ -81,8 +82,8 @@ void SO_Vypocet(TPlantState& p) {
   p.FlowTurbine = p.StopValvesOpen ? Opening(p.TurbineValvePressureRegulator) * p.KTurbineValve *
                                          (p.PressureHPK - p.PressureKond)
                                    : 0;
-  p.FlowPSA = p.Regulators[vlSteamDumpAtm].FlowAt(kDumpCapacity);
-  p.FlowPSK = p.SteamDumpCondRegulator.FlowAt(kDumpCapacity);
+  CopyExtended(p.FlowPSA, p.Regulators[vlSteamDumpAtm].FlowAt(kDumpCapacity));
+  CopyExtended(p.FlowPSK, p.SteamDumpCondRegulator.FlowAt(kDumpCapacity));
   p.FlowVTOSteam =
       Opening(p.Regulators[vlSteamVTO]) * p.KVTOSteam * (p.PressureHPK - p.PressureVTO);
   if (p.FlowVTOSteam < 0) p.FlowVTOSteam = 0;
@@ -94,8 +95,8 @@ void SO_Vypocet(TPlantState& p) {
   if (p.FlowNNSteam < 0) p.FlowNNSteam = 0;
   if (p.FlowTurbine == 0) p.FlowNNSteam = 0;
   p.FlowSpare = 0;
-  p.FlowKondMakeup = p.Regulators[vlMakeupKond].FlowAt(kCondenserValveCapacity);
-  p.FlowKondDrain = p.Regulators[vlDischargeKond].FlowAt(kCondenserValveCapacity);
+  CopyExtended(p.FlowKondMakeup, p.Regulators[vlMakeupKond].FlowAt(kCondenserValveCapacity));
+  CopyExtended(p.FlowKondDrain, p.Regulators[vlDischargeKond].FlowAt(kCondenserValveCapacity));
   p.FlowSteamPG = p.FlowTurbine + p.FlowSpare + p.FlowVTOSteam + p.FlowNNSteam + p.FlowPSA +
                   p.FlowPSK + p.FlowPGRelief;
   p.FlowLPTurbine = p.FlowTurbine - p.FlowNTOSteam;
@@ -120,10 +121,10 @@ void SO_Vypocet(TPlantState& p) {
   // Turbine
   TurbineExpansions(p, pg);
   TurbinePower(p);
-  p.HouseLoad = kHouseLoad;
+  CopyExtended(p.HouseLoad, kHouseLoad);
   if (p.BreakerClosed) {
     p.PowerElNet = kElectricEfficiency * p.PowerTG - p.HouseLoad;
-    p.SpeedTG = kNominalSpeed;
+    CopyExtended(p.SpeedTG, kNominalSpeed);
   } else {
     p.PowerElNet = 0;
     p.SpeedTG +=
@@ -151,7 +152,7 @@ void SO_Vypocet(TPlantState& p) {
                                              p.FlowNv * p.CpNN * (p.TempVTO - p.TempNN));
 
   // Cooling water
-  p.TempCWIn = CoolingWaterInlet(p);
+  CopyExtended(p.TempCWIn, CoolingWaterInlet(p));
   CoolingWaterOutlet(p);
 
   // Levels

@@ -11,8 +11,8 @@ namespace vormel {
 
 void SO_Vypocet(TPlantState& p);
 
-// Cooling-water inlet temperature at the outdoor temperature.
-Extended CoolingWaterInlet(const TPlantState& p);
+// Cooling-water inlet temperature at the outdoor temperature: the value kept for it.
+const Extended& CoolingWaterInlet(const TPlantState& p);
 
 // Cooling-water outlet and mean temperature from the condenser and the inlet temperature.
 void CoolingWaterOutlet(TPlantState& p);
