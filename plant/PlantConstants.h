@@ -3,6 +3,7 @@
 
 #include <numbers>
 
+#include "core/SplitExtended.h"
 #include "core/Types.h"
 
 namespace vormel {
@@ -10,11 +11,12 @@ namespace vormel {
 inline constexpr Extended kPi = std::numbers::pi_v<Extended>;
 
 // Reactor kinetics, one delayed-neutron group.
-inline constexpr Extended kBeta = 0.0065L;              // delayed-neutron fraction
-inline constexpr Extended kGenerationTime = 3.3e-5L;    // s, prompt neutron generation time
-inline constexpr Extended kDecayConstant = 0.078L;      // 1/s, precursor decay constant
-inline constexpr Extended kNominalPower = 3e9L;         // W
-inline constexpr Extended kBoronCoefficient = -0.018L;  // reactivity per g/kg of boric acid
+inline constexpr Extended kBeta = 0.0065L;            // delayed-neutron fraction
+inline constexpr Extended kGenerationTime = 3.3e-5L;  // s, prompt neutron generation time
+// Held split: each try of a power step reads it three times (LoadSplit).
+inline constexpr TSplitExtended kDecayConstant = 0.078L;  // 1/s, precursor decay constant
+inline constexpr Extended kNominalPower = 3e9L;           // W
+inline constexpr Extended kBoronCoefficient = -0.018L;    // reactivity per g/kg of boric acid
 
 // Primary loop.
 inline constexpr Extended kPumpDelivery = 23.5L;     // m3/s, all four coolant pumps

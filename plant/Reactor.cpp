@@ -21,8 +21,9 @@ constexpr Extended kGroupWeight[5] = {0.002706L, 0.002706L, 0.004026L, 0.004026L
 constexpr Extended kRodTravel = 350;  // positions, fully withdrawn
 
 // Point kinetics, one delayed-neutron group.
-constexpr Extended kBetaOverLambda = 196.96969696969697L;  // beta / generation time, 1/s
-constexpr Extended kMaxTimeStep = 0.05L;                   // s
+// beta / generation time, 1/s; held split: each try of a power step reads it (LoadSplit).
+constexpr TSplitExtended kBetaOverLambda = 196.96969696969697L;
+constexpr Extended kMaxTimeStep = 0.05L;  // s
 
 // Reactivity coefficients.
 constexpr Extended kDopplerCoefficient = -3e-5L;    // 1/K of fuel temperature
@@ -57,10 +58,6 @@ const TStepLimits& StepLimits(Extended relativePower) {
 bool Outside(Extended q, const TStepLimits& limits) {
   return q < LoadSplit(limits.RejectLow) || q > LoadSplit(limits.RejectHigh);
 }
-
-// The kinetics' constants that each try of a step reads, split (LoadSplit).
-constexpr TSplitExtended kDecayConstantSplit = kDecayConstant;
-constexpr TSplitExtended kBetaOverLambdaSplit = kBetaOverLambda;
 
 }  // namespace
 
@@ -157,11 +154,11 @@ Extended VykonTauRungeKutt(TPlantState& p) {
     const Extended k4 = a * (n0 + dt * k3) + b;
     const Extended n = n0 + dt / 6 * (k1 + 2 * (k2 + k3) + k4);
     // Precursor stage, the new power held fixed.
-    const Extended c = LoadSplit(kBetaOverLambdaSplit) * n;
+    const Extended c = LoadSplit(kBetaOverLambda) * n;
     const Extended m1 = c - b;
-    const Extended m2 = c - LoadSplit(kDecayConstantSplit) * (c0 + dt / 2 * m1);
-    const Extended m3 = c - LoadSplit(kDecayConstantSplit) * (c0 + dt / 2 * m2);
-    const Extended m4 = c - LoadSplit(kDecayConstantSplit) * (c0 + dt * m3);
+    const Extended m2 = c - LoadSplit(kDecayConstant) * (c0 + dt / 2 * m1);
+    const Extended m3 = c - LoadSplit(kDecayConstant) * (c0 + dt / 2 * m2);
+    const Extended m4 = c - LoadSplit(kDecayConstant) * (c0 + dt * m3);
     const Extended precursors = c0 + dt / 6 * (m1 + 2 * (m2 + m3) + m4);
     // Stored before the checks, as a fault of a check leaves them; a rejected step's values are
     // overwritten by the next try.
