@@ -68,7 +68,7 @@ void Regulator(V& v, const std::string& n, TRegulator& r) {
   v(TFieldName{n, ".Hold"}, r.Hold);
   v(TFieldName{n, ".DeadBand"}, r.DeadBand);
   v(TFieldName{n, ".Direct"}, r.Direct);
-  r.Forget();  // a restore may have changed the position or the ends
+  if constexpr (V::Restores) r.Forget();  // the position or the ends may have changed
 }
 
 template <class V>
