@@ -331,11 +331,15 @@ void TInstructor::Publish(bool snapshots) {
     }
   }
   FMalfunctionsShown = !FMalfunctions.Active.empty();
+  std::string malfunctions = FMalfunctions.Describe();
   const std::lock_guard lock(FMutex);
-  FTexts.Backtrack = points;
-  FTexts.Malfunctions = FMalfunctions.Describe();
-  if (snapshots) FTexts.Snapshots = list;
-  FPointLabels = labels;
+  const bool changed = FTexts.Backtrack != points || FTexts.Malfunctions != malfunctions ||
+                       (snapshots && FTexts.Snapshots != list);
+  FTexts.Backtrack = std::move(points);
+  FTexts.Malfunctions = std::move(malfunctions);
+  if (snapshots) FTexts.Snapshots = std::move(list);
+  FPointLabels = std::move(labels);
+  if (changed) FTextsVersion.fetch_add(1, std::memory_order_release);
 }
 
 }  // namespace vormel

@@ -87,6 +87,9 @@ class TInstructor {
 
   // Any thread.
   TInstructorTexts Texts() const;
+  // Any thread: grows whenever a text of Texts() changes, so that a publisher can tell without
+  // comparing them.
+  std::uint64_t TextsVersion() const { return FTextsVersion.load(std::memory_order_acquire); }
 
  private:
   struct TPoint {
@@ -121,6 +124,7 @@ class TInstructor {
   std::deque<TInstructorCommand> FQueue;
   std::atomic<std::size_t> FQueued{0};  // FQueue's length, read without the lock
   TInstructorTexts FTexts;
+  std::atomic<std::uint64_t> FTextsVersion{0};
   std::vector<double> FPointLabels;  // for Submit's check, under FMutex
 };
 
