@@ -1,18 +1,13 @@
 #include "app/InstructorTopic.h"
 
+#include <QTimer>
+
 #include "dde/DdeServer.h"
 #include "instructor/Instructor.h"
 #include "support/LogFiles.h"
 #include "support/TextUtils.h"
 
 namespace vormel {
-namespace {
-
-// A reason is the instructor's own text quoting at most a part of the command; the list of
-// commands after an unknown one is the longest.
-constexpr std::size_t kReasonLimit = 1000;
-
-}  // namespace
 
 TInstructorTopic::TInstructorTopic(TDdeServer& dde, TInstructor& instructor, TLogSink& log)
     : FInstructor(instructor),
@@ -21,19 +16,34 @@ TInstructorTopic::TInstructorTopic(TDdeServer& dde, TInstructor& instructor, TLo
       FCommand(FTopic.AddItem(kInstructorCmdItemName)),
       FSnapshots(FTopic.AddItem("Snapshots")),
       FBacktrack(FTopic.AddItem("Backtrack")),
-      FMalfunctions(FTopic.AddItem("Malfunctions")) {
+      FMalfunctions(FTopic.AddItem("Malfunctions")),
+      FNotices(FTopic.AddItem("Notices")) {
   FCommand.SetPokeHandler([this](TDdeItem& item) { return Poke(item); });
+  FNotices.SetEventItem(true);
+  ListSnapshots();
   Publish();
 }
 
 void TInstructorTopic::Publish() {
   const TInstructorTexts texts = FInstructor.Texts();
-  Set(FSnapshots, texts.Snapshots);
   Set(FBacktrack, texts.Backtrack);
   Set(FMalfunctions, texts.Malfunctions);
+  for (const std::string& notice : FInstructor.TakeNotices())
+    FNotices.SetText(notice);
+  if (FInstructor.SnapshotsVersion() != FListedVersion && !FListing) {
+    FListing = true;
+    QTimer::singleShot(0, &FContext, [this] { ListSnapshots(); });
+  }
 }
 
-// Every accepted command is in the run log; a refused one in the error log as well.
+void TInstructorTopic::ListSnapshots() {
+  FListing = false;
+  FListedVersion = FInstructor.SnapshotsVersion();
+  Set(FSnapshots, FInstructor.SnapshotsText());
+}
+
+// Every accepted command is in the run log; a refused one in the error log as well. A reason
+// quotes what the command said only escaped and cut, so it goes to the client as it is.
 std::optional<std::string> TInstructorTopic::Poke(TDdeItem& item) {
   std::string text;
   for (const std::string& line : item.Lines())
@@ -44,10 +54,8 @@ std::optional<std::string> TInstructorTopic::Poke(TDdeItem& item) {
     FLog.WriteLog("Instructor command: " + LoggedText(text));
     return std::nullopt;
   }
-  // The reason may quote the command: escaped, it is safe for the client and the log alike.
-  const std::string reason = LoggedText(*refusal, kReasonLimit);
-  FLog.WriteErrorLog("Instructor command refused: " + LoggedText(text) + ": " + reason);
-  return reason;
+  FLog.WriteErrorLog("Instructor command refused: " + LoggedText(text) + ": " + *refusal);
+  return refusal;
 }
 
 void TInstructorTopic::Set(TDdeItem& item, const std::string& text) {

@@ -5,11 +5,23 @@ namespace vormel {
 TControlIntf::TControlIntf(TClock& clock) : FClock(clock) {}
 
 void TControlIntf::PostCommand(std::uint16_t commandId) {
-  CmdQueue.Push(std::make_unique<TSimCmdRec>(TSimCmdRec{FClock.Now(), commandId}));
+  const std::lock_guard lock(FPostLock);
+  const std::uint64_t sequence = FPosted.load(std::memory_order_relaxed) + 1;
+  CmdQueue.Push(std::make_unique<TSimCmdRec>(TSimCmdRec{FClock.Now(), commandId, sequence}));
+  FPosted.store(sequence, std::memory_order_release);
 }
 
 std::unique_ptr<TSimCmdRec> TControlIntf::PopCommand() {
-  return CmdQueue.Pop();
+  std::unique_ptr<TSimCmdRec> command = CmdQueue.Pop();
+  if (command) {
+    // Two threads may take commands (the simulator, and the window's queue listing): the
+    // highest number taken stays.
+    std::uint64_t taken = FTaken.load(std::memory_order_relaxed);
+    while (taken < command->Sequence &&
+           !FTaken.compare_exchange_weak(taken, command->Sequence, std::memory_order_release)) {
+    }
+  }
+  return command;
 }
 
 std::int32_t TControlIntf::CommandCount() const {

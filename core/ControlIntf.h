@@ -5,8 +5,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "core/Clock.h"
@@ -21,9 +23,14 @@ class TControlIntf : public TLumSyncObj {
   // clock: stamps the queued records with the local date-time.
   explicit TControlIntf(TClock& clock = SystemClock());
 
+  // Queues the command with the next sequence number.
   void PostCommand(std::uint16_t commandId);
   std::unique_ptr<TSimCmdRec> PopCommand();
   std::int32_t CommandCount() const;
+  // The sequence number of the newest command queued, and the highest taken from the queue
+  // (carried out or discarded); 0 before the first. Any thread.
+  std::uint64_t PostedCommands() const { return FPosted.load(std::memory_order_acquire); }
+  std::uint64_t TakenCommands() const { return FTaken.load(std::memory_order_acquire); }
 
   void PostServerMessage(const std::string& text, std::int32_t msgId, std::int32_t soundId);
   std::unique_ptr<TSrvMsgRec> PopServerMessage();
@@ -53,6 +60,9 @@ class TControlIntf : public TLumSyncObj {
 
  private:
   TClock& FClock;
+  std::mutex FPostLock;  // numbers and queues a command in one step; taken before the queue's
+  std::atomic<std::uint64_t> FPosted{0};
+  std::atomic<std::uint64_t> FTaken{0};
   std::array<std::int32_t, 5> RodGroupPosition{};
   TSyncObjectQueue<TSimCmdRec> CmdQueue;
   TSyncObjectQueue<TSrvMsgRec> MsgQueue;

@@ -15,6 +15,7 @@ inline constexpr std::int32_t kNoNumber = 999999;
 struct TSimCmdRec {
   TDateTime Time = 0;           // local moment at which the command was queued
   std::uint16_t CommandId = 0;  // 10010, 10011, ... or a plant event code
+  std::uint64_t Sequence = 0;   // 1 for the first command queued, 2 for the next, ...
 };
 
 struct TSrvMsgRec {

@@ -10,6 +10,7 @@
 #include "plant/ModelRange.h"
 #include "plant/Reactor.h"
 #include "plant/SecondaryCircuit.h"
+#include "support/NumberFormat.h"
 
 namespace vormel {
 namespace {
@@ -18,6 +19,7 @@ constexpr Extended kSecond = 0.99L;               // s of simulated time that co
 constexpr Extended kConstantPowerPeriod = 99999;  // s
 constexpr double kPaceInterval = 990;             // ms, over half the speed step
 constexpr int kMsgLimitationStop = 309;
+constexpr int kMsgRangeStop = 310;  // "... (%s = %s) ...": the quantity and its value
 
 void ReactorPeriod(TPlantState& p) {
   // Powers that differ only in their last bits have equal logarithms: as constant as equal
@@ -29,11 +31,14 @@ void ReactorPeriod(TPlantState& p) {
 }
 
 // Past the model's range the equations publish numbers that mean nothing: the run stops as on
-// a calculation fault, told to the operator, the run log and the error log.
+// a calculation fault, announced to the operator and written to the error log.
 void StopOutOfRange(TPlantState& p, TControlValues& control, const TRangeBreach& breach) {
-  const std::string text = RangeBreachText(breach);
-  p.Services.Log.WriteErrorLog(text);
-  p.Services.Announcer.AnnounceInfo(text);
+  TAnnouncements& announcer = p.Services.Announcer;
+  p.Services.Log.WriteErrorLog(RangeBreachText(breach));
+  const std::string format = announcer.MessageText(kMsgRangeStop);
+  announcer.AnnounceText(FillPlaceholder(FillPlaceholder(format, "%s", breach.Quantity), "%s",
+                                         RangeBreachValue(breach)),
+                         kMsgRangeStop);
   control.State = rsStopped;
 }
 
@@ -68,8 +73,16 @@ void PaceToWallClock(TPlantState& p) {
 
 void CalcCycle(TPlantState& p, TControlValues& control, TMalfunctions& malfunctions) {
   TCalcFaultReporter& faults = p.Services.Faults;
+  const std::uint64_t faultsBefore = faults.Reports();
   RunGuarded(faults, "PO_Vypocet", [&] { PO_Vypocet(p); });
   RunGuarded(faults, "SO_Vypocet", [&] { SO_Vypocet(p); });
+  // A step that failed would fail again on the same state, every pass: the run ends with the
+  // reports of this cycle, as the warning tells the operator ("the simulation was ended"), and
+  // a new Run starts afresh.
+  if (faults.Reports() != faultsBefore) {
+    control.State = rsStopped;
+    return;
+  }
   if (p.SecondAccumulator > kSecond) {
     if (const auto breach = FindRangeBreach(p)) {
       StopOutOfRange(p, control, *breach);

@@ -10,8 +10,7 @@ constexpr int kMsgSimulationEnded = 308;
 
 }  // namespace
 
-void TCalcExceptionReporter::ReportCalcException(const std::string& message,
-                                                 const std::string& stepName) {
+void TCalcExceptionReporter::Report(const std::string& message, const std::string& stepName) {
   const std::string what = "Exception: " + message + "\r\n" + stepName;
   FLog.WriteErrorLog(what);
   WarningBox(FMessages.MessageText(kMsgUnexpectedException) + "\r\n" +

@@ -13,7 +13,7 @@ class TCalcExceptionReporter final : public TCalcFaultReporter {
   TCalcExceptionReporter(TLogSink& log, const TAnnouncements& messages)
       : FLog(log), FMessages(messages) {}
 
-  void ReportCalcException(const std::string& message, const std::string& stepName) override;
+  void Report(const std::string& message, const std::string& stepName) override;
 
  private:
   TLogSink& FLog;

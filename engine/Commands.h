@@ -26,9 +26,6 @@ enum TSimCommand : std::uint16_t {
 inline constexpr int kMsgRunStarted = 9;  // "Start běhu simulace"
 inline constexpr int kMsgRunEnded = 12;   // "Konec běhu simulace"
 
-inline constexpr int kMinSpeed = 1;
-inline constexpr int kMaxSpeed = 10;
-
 // Command numbers are unsigned 16-bit: 0 to 65535. A number outside is no command at all
 // (never its low 16 bits), wherever it comes from.
 inline constexpr long long kMaxCommandNumber = 65535;

@@ -40,6 +40,7 @@ TSimulator::TSimulator(bool createSuspended, TControlIntf& controlIntf, TSimServ
       FHost(host),
       FPlant(services),
       FInstructor(services) {
+  FInstructor.OrderWith(controlIntf);
   if (!createSuspended) Start();
 }
 
@@ -94,6 +95,8 @@ void TSimulator::DispatchCommand() {
   const std::unique_ptr<TSimCmdRec> command = FControlIntf.PopCommand();
   if (!command) return;
   std::uint8_t& state = FControlValues.State;
+  // An instructor command given before this one (a load before a Run) acts first.
+  FInstructor.CarryOutBefore(command->Sequence, FPlant, state);
   TAnnouncements& announcer = FServices.Announcer;
   switch (command->CommandId) {
     case cmdRun:

@@ -1,9 +1,12 @@
 #include "instructor/Instructor.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "core/DateTime.h"
@@ -30,7 +33,7 @@ double Number(const std::string& text, const std::string& what) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0) {
-    throw EInstructorCommand(what + " must be a number >= 0, got \"" + text + "\"");
+    throw EInstructorCommand(what + " must be a number >= 0, got " + Quoted(text));
   }
   return value;
 }
@@ -38,8 +41,8 @@ double Number(const std::string& text, const std::string& what) {
 std::int32_t WholeNumber(const std::string& text, const std::string& what) {
   const double value = Number(text, what);
   if (value != std::floor(value) || value > 86400) {
-    throw EInstructorCommand(what + " must be a whole number of seconds 0..86400, got \"" + text +
-                             "\"");
+    throw EInstructorCommand(what + " must be a whole number of seconds 0..86400, got " +
+                             Quoted(text));
   }
   return static_cast<std::int32_t>(value);
 }
@@ -67,6 +70,14 @@ bool NeedsSecondEnd(TInstructorCommand::TKind kind) {
   return kind == TInstructorCommand::Save || kind == TInstructorCommand::Load ||
          kind == TInstructorCommand::Backtrack;
 }
+
+// Whether a command changes the malfunctions in a way that cannot be foreseen when it is given.
+bool ReplacesMalfunctions(TInstructorCommand::TKind kind) {
+  return kind == TInstructorCommand::Load || kind == TInstructorCommand::Backtrack;
+}
+
+constexpr const char* kLoadWhileRunning =
+    "a snapshot is loaded only while the run is paused or stopped";
 
 }  // namespace
 
@@ -114,6 +125,7 @@ TInstructorCommand ParseInstructorCommand(std::string_view text) {
     Arguments(words, 1, 2, "clear NAME");
     command.Kind = TInstructorCommand::Clear;
     command.Name = words[1];
+    if (const auto reason = CheckMalfunctionName(command.Name)) throw EInstructorCommand(*reason);
     if (words.size() > 2) {
       const double group = Number(words[2], "the rod group");
       if (command.Name != "rod-stuck" || group != std::floor(group) || group < 1 || group > 5) {
@@ -122,96 +134,155 @@ TInstructorCommand ParseInstructorCommand(std::string_view text) {
       command.Group = static_cast<int>(group);
     }
   } else {
-    throw EInstructorCommand("unknown command \"" + verb + "\"; " + kUsage);
+    throw EInstructorCommand("unknown command " + Quoted(verb) + "; " + kUsage);
   }
   return command;
 }
 
 TInstructor::TInstructor(TSimServices& services, TSnapshotStore store)
-    : FServices(services), FStore(std::move(store)) {
-  Publish(true);
-}
+    : FServices(services), FStore(std::move(store)) {}
 
 std::optional<std::string> TInstructor::Submit(std::string_view text, bool goesOn) {
   TInstructorCommand command;
   try {
     command = ParseInstructorCommand(text);
     command.GoesOn = goesOn;
-    switch (command.Kind) {
-      case TInstructorCommand::Load:
-        if (!goesOn && FRunState == rsRunning) {
-          return "a snapshot is loaded only while the run is paused or stopped";
-        }
-        command.Snapshot = std::make_shared<const TSnapshotData>(
-            ParseSnapshot(ReadSnapshotFile(FStore.PathOf(command.Name))));
-        break;
-      case TInstructorCommand::Delete:
-        if (!FStore.Exists(command.Name)) return "no snapshot named " + command.Name;
-        break;
-      case TInstructorCommand::Backtrack: {
-        const std::lock_guard lock(FMutex);
-        bool any = false;
-        for (const double label : FPointLabels)
-          any = any || label <= command.Time;
-        // A script's backtrack may name a point that is still to be recorded.
-        if (!any && !goesOn) {
-          return "no backtrack point at or before " + Label(command.Time) + " s";
-        }
-        break;
-      }
-      default:
-        break;
-    }
+    if (auto refusal = CheckAgainstNow(command)) return refusal;
   } catch (const std::exception& e) {
     return e.what();
   }
-  const std::lock_guard lock(FMutex);
-  FQueue.push_back(std::move(command));
-  ++FQueued;
+  Queue(std::move(command));
   return std::nullopt;
+}
+
+// What can be known when the command is given: a load of a file that is no usable snapshot, a
+// load while running, a delete of nothing, a backtrack before the first point, a clear of a
+// malfunction that is not set. Throws what the snapshot files throw.
+std::optional<std::string> TInstructor::CheckAgainstNow(TInstructorCommand& command) {
+  switch (command.Kind) {
+    case TInstructorCommand::Load:
+      if (!command.GoesOn && FRunState == rsRunning) return kLoadWhileRunning;
+      command.Snapshot = std::make_shared<const TSnapshotData>(
+          ParseSnapshot(ReadSnapshotFile(FStore.PathOf(command.Name))));
+      return std::nullopt;
+    case TInstructorCommand::Delete:
+      if (!FStore.Exists(command.Name)) return "no snapshot named " + command.Name;
+      return std::nullopt;
+    case TInstructorCommand::Backtrack: {
+      const std::lock_guard lock(FMutex);
+      const bool any = std::any_of(FPointLabels.begin(), FPointLabels.end(),
+                                   [&](double label) { return label <= command.Time; });
+      // A script's backtrack may name a point that is still to be recorded.
+      if (!any && !command.GoesOn) {
+        return "no backtrack point at or before " + Label(command.Time) + " s";
+      }
+      return std::nullopt;
+    }
+    case TInstructorCommand::Clear: {
+      const std::lock_guard lock(FMutex);
+      return CheckClear(command);
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+// Under FMutex: whether the malfunction will be set when the clear comes to be carried out,
+// from those set now and the commands queued before it. After a queued load or backtrack that
+// cannot be told; the clear is then checked when it is carried out.
+std::optional<std::string> TInstructor::CheckClear(const TInstructorCommand& command) const {
+  const auto matches = [&](const std::string& name, int group) {
+    return name == command.Name && (!command.Group || group == *command.Group);
+  };
+  bool set = std::any_of(FSet.begin(), FSet.end(),
+                         [&](const TSetMalfunction& m) { return matches(m.Name, m.Group); });
+  for (const TInstructorCommand& queued : FQueue) {
+    if (ReplacesMalfunctions(queued.Kind)) return std::nullopt;
+    const TMalfunction& m = queued.Malfunction;
+    if (queued.Kind == TInstructorCommand::Malf && matches(m.Name, static_cast<int>(m.Size))) {
+      set = true;
+    }
+    if (queued.Kind == TInstructorCommand::Clear && queued.Name == command.Name &&
+        (!queued.Group || queued.Group == command.Group)) {
+      set = false;
+    }
+  }
+  if (set) return std::nullopt;
+  return NotSetReason(command.Name, command.Group);
 }
 
 void TInstructor::SubmitLoad(std::shared_ptr<const TSnapshotData> snapshot, bool goesOn) {
   TInstructorCommand command;
   command.Kind = TInstructorCommand::Load;
-  command.Name = snapshot->Name;
-  command.Text = "load " + snapshot->Name;
+  command.Name = LoggedText(snapshot->Name);
+  command.Text = "load " + command.Name;
   command.Snapshot = std::move(snapshot);
   command.GoesOn = goesOn;
+  Queue(std::move(command));
+}
+
+void TInstructor::Queue(TInstructorCommand command) {
   const std::lock_guard lock(FMutex);
+  command.AfterCommand = FCommands ? FCommands->PostedCommands() : 0;
   FQueue.push_back(std::move(command));
   ++FQueued;
 }
 
 void TInstructor::PassWithWork(TPlantState& p, std::uint8_t& state, bool atSecond) {
   bool changed = atSecond && state == rsRunning && RecordPoint(p);
+  const std::uint64_t taken =
+      FCommands ? FCommands->TakenCommands() : std::numeric_limits<std::uint64_t>::max();
+  changed = CarryOut(taken, p, state, atSecond) || changed;
+  // The malfunctions' time left changes every second while any is set.
+  changed = changed || (atSecond && (!FMalfunctions.Active.empty() || FMalfunctionsShown));
+  if (changed) Publish();
+}
+
+bool TInstructor::CarryOut(std::uint64_t taken, TPlantState& p, std::uint8_t& state,
+                           bool atSecond) {
+  bool any = false;
   while (FQueued > 0) {
     TInstructorCommand command;
     {
       const std::lock_guard lock(FMutex);
-      if (NeedsSecondEnd(FQueue.front().Kind) && state == rsRunning && !atSecond) break;
+      const TInstructorCommand& next = FQueue.front();
+      if (next.AfterCommand > taken) break;
+      if (NeedsSecondEnd(next.Kind) && state == rsRunning && !atSecond) break;
       command = std::move(FQueue.front());
       FQueue.pop_front();
       --FQueued;
     }
     Execute(command, p, state);
     FRunState = state;
+    any = true;
   }
-  // The malfunctions' time left changes every second while any is set.
-  changed = changed || (atSecond && (!FMalfunctions.Active.empty() || FMalfunctionsShown));
-  if (changed) Publish(false);
+  return any;
 }
 
 void TInstructor::Reset(TPlantState& p) {
   FMalfunctions.Reset(p);
   FPoints.clear();
   FLastLabel = 0;
-  Publish(false);
+  Publish();
 }
 
 TInstructorTexts TInstructor::Texts() const {
   const std::lock_guard lock(FMutex);
   return FTexts;
+}
+
+std::vector<std::string> TInstructor::TakeNotices() {
+  const std::lock_guard lock(FMutex);
+  return std::exchange(FNotices, {});
+}
+
+std::string TInstructor::SnapshotsText() const {
+  std::string list;
+  for (const TSnapshotEntry& entry : FStore.List()) {
+    if (!list.empty()) list += "\r\n";
+    list += entry.Name + "\t" + entry.SimTime + "\t" + entry.Saved;
+  }
+  return list;
 }
 
 void TInstructor::Execute(const TInstructorCommand& command, TPlantState& p, std::uint8_t& state) {
@@ -246,7 +317,14 @@ void TInstructor::Execute(const TInstructorCommand& command, TPlantState& p, std
   } catch (const std::exception& e) {
     Refuse(command, e.what());
   }
-  Publish(command.Kind != TInstructorCommand::Malf && command.Kind != TInstructorCommand::Clear);
+  // A save, a delete or a list may have changed the folder: its listing is read again where the
+  // topic is published, never here.
+  if (command.Kind == TInstructorCommand::Save || command.Kind == TInstructorCommand::Delete ||
+      command.Kind == TInstructorCommand::List) {
+    FSnapshotsVersion.fetch_add(1, std::memory_order_release);
+    FTextsVersion.fetch_add(1, std::memory_order_release);
+  }
+  Publish();
 }
 
 void TInstructor::Save(const TInstructorCommand& command, TPlantState& p) {
@@ -257,7 +335,7 @@ void TInstructor::Save(const TInstructorCommand& command, TPlantState& p) {
 
 void TInstructor::Load(const TInstructorCommand& command, TPlantState& p, std::uint8_t& state) {
   if (state == rsRunning && !command.GoesOn) {
-    Refuse(command, "a snapshot is loaded only while the run is paused or stopped");
+    Refuse(command, kLoadWhileRunning);
     return;
   }
   ApplySnapshot(*command.Snapshot, p, FMalfunctions);
@@ -307,15 +385,20 @@ const TInstructor::TPoint* TInstructor::PointAt(double t) const {
   return found;
 }
 
+// A command refused only when it was carried out: in the run log and the error log, and a
+// notice for the instructor (the topic publishes it, a script run tells it).
 void TInstructor::Refuse(const TInstructorCommand& command, const std::string& reason) {
   const std::string text =
-      "Instructor command refused: " + LoggedText(command.Text) + ": " + LoggedText(reason);
+      "Instructor command refused: " + LoggedText(command.Text) + ": " + reason;
   FServices.Log.WriteLog(text);
   FServices.Log.WriteErrorLog(text);
-  if (FNotice) FNotice(text);
+  const std::lock_guard lock(FMutex);
+  FNotices.push_back(text);
+  if (FNotices.size() > kNoticesKept) FNotices.erase(FNotices.begin());
+  FTextsVersion.fetch_add(1, std::memory_order_release);
 }
 
-void TInstructor::Publish(bool snapshots) {
+void TInstructor::Publish() {
   std::string points;
   std::vector<double> labels;
   for (const TPoint& point : FPoints) {
@@ -323,22 +406,18 @@ void TInstructor::Publish(bool snapshots) {
     points += point.Text;
     labels.push_back(point.Label);
   }
-  std::string list;
-  if (snapshots) {
-    for (const TSnapshotEntry& entry : FStore.List()) {
-      if (!list.empty()) list += "\r\n";
-      list += entry.Name + "\t" + entry.SimTime + "\t" + entry.Saved;
-    }
+  std::vector<TSetMalfunction> set;
+  for (const TMalfunction& m : FMalfunctions.Active) {
+    if (!m.Clearing) set.push_back({m.Name, static_cast<int>(m.Size)});
   }
-  FMalfunctionsShown = !FMalfunctions.Active.empty();
   std::string malfunctions = FMalfunctions.Describe();
+  FMalfunctionsShown = !FMalfunctions.Active.empty();
   const std::lock_guard lock(FMutex);
-  const bool changed = FTexts.Backtrack != points || FTexts.Malfunctions != malfunctions ||
-                       (snapshots && FTexts.Snapshots != list);
+  const bool changed = FTexts.Backtrack != points || FTexts.Malfunctions != malfunctions;
   FTexts.Backtrack = std::move(points);
   FTexts.Malfunctions = std::move(malfunctions);
-  if (snapshots) FTexts.Snapshots = std::move(list);
   FPointLabels = std::move(labels);
+  FSet = std::move(set);
   if (changed) FTextsVersion.fetch_add(1, std::memory_order_release);
 }
 

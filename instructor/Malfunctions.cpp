@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "control/EventEffects.h"
+#include "support/TextUtils.h"
 
 namespace vormel {
 namespace {
@@ -135,9 +136,18 @@ std::string MalfunctionNames() {
   return names;
 }
 
+std::optional<std::string> CheckMalfunctionName(const std::string& name) {
+  if (FindType(name)) return std::nullopt;
+  return "unknown malfunction " + Quoted(name) + " (known: " + MalfunctionNames() + ")";
+}
+
+std::string NotSetReason(const std::string& name, std::optional<int> group) {
+  return name + (group ? " " + std::to_string(*group) : "") + " is not set";
+}
+
 std::optional<std::string> CheckMalfunction(const TMalfunction& m) {
+  if (auto reason = CheckMalfunctionName(m.Name)) return reason;
   const TMalfunctionType* type = FindType(m.Name);
-  if (!type) return "unknown malfunction \"" + m.Name + "\" (known: " + MalfunctionNames() + ")";
   if (type->Effect == TEffect::Flow && !(m.Size >= 0 && m.Size <= type->MaxSize)) {
     return "the size of " + m.Name + " must be 0.." + Number(type->MaxSize) + " kg/s";
   }
@@ -166,7 +176,8 @@ std::optional<std::string> TMalfunctions::Clear(const std::string& name, std::op
     if (m.Name == name && (!group || m.Size == *group)) m.Clearing = found = true;
   }
   if (found) return std::nullopt;
-  return FindType(name) ? name + " is not set" : "unknown malfunction \"" + name + "\"";
+  if (auto reason = CheckMalfunctionName(name)) return reason;
+  return NotSetReason(name, group);
 }
 
 void TMalfunctions::Step(TPlantState& p) {

@@ -27,6 +27,10 @@ struct TMalfunction {
 enum class TMalfunctionArguments { Size, Group, None, Unknown };
 TMalfunctionArguments MalfunctionArguments(const std::string& name);
 
+// Why a name is no malfunction's.
+std::optional<std::string> CheckMalfunctionName(const std::string& name);
+// Why a clear of a malfunction (of this rod group) is refused when none is set.
+std::string NotSetReason(const std::string& name, std::optional<int> group);
 // What a malfunction of this name accepts, and why a value is refused.
 std::optional<std::string> CheckMalfunction(const TMalfunction& m);
 // The names, for messages and help texts: "leak, pzr-relief, ...".

@@ -1,7 +1,10 @@
 #include "instructor/Snapshot.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +13,9 @@
 #include <type_traits>
 
 #include "instructor/StateFields.h"
+#include "plant/InitialState.h"
+#include "plant/ModelRange.h"
+#include "support/TextUtils.h"
 
 namespace vormel {
 namespace {
@@ -76,20 +82,8 @@ class TTextReader {
   static constexpr bool Restores = true;
   explicit TTextReader(const TSnapshotData& data) : FData(data) {}
 
-  void operator()(const TFieldName& field, Extended& x) {
-    const std::string name = field.Text();
-    const std::string& text = Take(name);
-    char* end = nullptr;
-    x = std::strtold(text.c_str(), &end);
-    if (text.empty() || *end != '\0') Bad(name, text);
-  }
-  void operator()(const TFieldName& field, double& x) {
-    const std::string name = field.Text();
-    const std::string& text = Take(name);
-    char* end = nullptr;
-    x = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0') Bad(name, text);
-  }
+  void operator()(const TFieldName& field, Extended& x) { x = ReadReal(field, std::strtold); }
+  void operator()(const TFieldName& field, double& x) { x = ReadReal(field, std::strtod); }
   void operator()(const TFieldName& field, bool& x) {
     const std::string name = field.Text();
     const std::string& text = Take(name);
@@ -113,19 +107,33 @@ class TTextReader {
   // Every name of the file must have been read.
   void CheckAllUsed() const {
     for (const auto& [name, value] : FData.Values) {
-      if (!FUsed.contains(name)) throw ESnapshotError("unknown quantity \"" + name + "\"");
+      if (!FUsed.contains(name)) throw ESnapshotError("unknown quantity " + Quoted(name));
     }
   }
 
  private:
+  // A real as the whole of its text, finite and within what the plant's published values (64-bit
+  // reals) can hold: an infinite or NaN quantity would stop the calculation at its first step.
+  template <class T>
+  T ReadReal(const TFieldName& field, T (*convert)(const char*, char**)) {
+    const std::string name = field.Text();
+    const std::string& text = Take(name);
+    char* end = nullptr;
+    const T x = convert(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size()) Bad(name, text);
+    if (!std::isfinite(x)) Bad(name, text, "is not a finite number");
+    if (std::fabs(x) > std::numeric_limits<double>::max()) Bad(name, text, "is too large");
+    return x;
+  }
   const std::string& Take(const std::string& name) {
     const auto it = FData.Values.find(name);
     if (it == FData.Values.end()) throw ESnapshotError("the quantity " + name + " is missing");
     FUsed.insert(name);
     return it->second;
   }
-  [[noreturn]] static void Bad(const std::string& name, const std::string& text) {
-    throw ESnapshotError("the value of " + name + " is not valid: \"" + text + "\"");
+  [[noreturn]] static void Bad(const std::string& name, const std::string& text,
+                               const char* what = "is not valid") {
+    throw ESnapshotError("the value of " + name + " " + what + ": " + Quoted(text));
   }
 
   const TSnapshotData& FData;
@@ -208,7 +216,7 @@ class TQuiet final : public TLogSink, public TAnnouncements, public TCalcFaultRe
   void Announce(std::int32_t, std::int32_t) override {}
   void AnnounceText(const std::string&, std::int32_t) override {}
   void AnnounceInfo(const std::string&) override {}
-  void ReportCalcException(const std::string&, const std::string&) override {}
+  void Report(const std::string&, const std::string&) override {}
 };
 
 void ApplyValues(const TSnapshotData& data, TPlantState& p, TMalfunctions& m) {
@@ -218,6 +226,134 @@ void ApplyValues(const TSnapshotData& data, TPlantState& p, TMalfunctions& m) {
   for (const TMalfunction& malfunction : m.Active) {
     if (const auto reason = CheckMalfunction(malfunction)) throw ESnapshotError(*reason);
   }
+}
+
+// The simulated time in milliseconds is published as a 64-bit integer.
+constexpr Extended kMaxSimTime = 9.2e15L;  // s
+
+std::string Number(Extended value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.6Lg", value);
+  return text;
+}
+
+[[noreturn]] void OutsideRange(const std::string& name, const std::string& value,
+                               const std::string& range) {
+  throw ESnapshotError("the value of " + name + " is outside the model's range (" + range +
+                       "): " + value);
+}
+
+template <class T>
+void CheckWithin(const std::string& name, T value, T low, T high) {
+  if (!(value >= low && value <= high)) {
+    OutsideRange(name, Number(value), Number(low) + ".." + Number(high));
+  }
+}
+
+// An end of a travel or a count of the model: fixed when the plant is built.
+template <class T>
+void CheckModels(const std::string& name, T value, T model) {
+  if (value != model) OutsideRange(name, Number(value), "the model has " + Number(model));
+}
+
+void CheckValve(const std::string& name, const TRegulator& loaded, const TRegulator& model) {
+  CheckModels(name + ".PosMin", loaded.PosMin, model.PosMin);
+  CheckModels(name + ".PosMax", loaded.PosMax, model.PosMax);
+  CheckWithin(name + ".Position", loaded.Position, model.PosMin, model.PosMax);
+}
+
+void CheckPumps(const std::string& name, const TCerpadla& loaded, const TCerpadla& model) {
+  CheckModels(name + ".Count", loaded.Count, model.Count);
+  CheckModels(name + ".Nominal", loaded.Nominal, model.Nominal);
+  CheckModels(name + ".Pumps.Count", loaded.Pumps.size(), model.Pumps.size());
+  CheckWithin<std::uint8_t>(name + ".Running", loaded.Running, 0, model.Count);
+  for (std::size_t k = 0; k < loaded.Pumps.size(); ++k) {
+    CheckWithin<std::uint8_t>(name + ".Pumps[" + std::to_string(k) + "].State",
+                              loaded.Pumps[k].State, psRunning, psStopping);
+  }
+}
+
+// What the model guards, checked on a loaded state against a plant as the model builds it: the
+// model's range, the valves' and rods' travel, the step controls' steps, the pump counts, the
+// speed steps and the simulated time. A snapshot beyond them would compute numbers that mean
+// nothing, or none at all.
+void CheckInModelRange(const TPlantState& loaded, const TPlantState& model) {
+  if (const auto breach = FindRangeBreach(loaded)) {
+    throw ESnapshotError("the value of " + std::string(breach->Quantity) +
+                         " is outside the model's range: " + RangeBreachValue(*breach));
+  }
+  CheckWithin("SimTime", loaded.SimTime, Extended{0}, kMaxSimTime);
+  CheckWithin(std::string("SimulationSpeed"), loaded.SimulationSpeed, kMinSpeed, kMaxSpeed);
+  for (std::size_t k = 0; k < loaded.Regulators.size(); ++k) {
+    CheckValve("Regulators[" + std::to_string(k) + "]", loaded.Regulators[k], model.Regulators[k]);
+  }
+  CheckValve("SteamDumpCondRegulator", loaded.SteamDumpCondRegulator, model.SteamDumpCondRegulator);
+  CheckValve("TurbineValvePressureRegulator", loaded.TurbineValvePressureRegulator,
+             model.TurbineValvePressureRegulator);
+  for (std::size_t k = 0; k < loaded.StepControls.size(); ++k) {
+    const std::string name = "StepControls[" + std::to_string(k) + "]";
+    const TStepControl& step = loaded.StepControls[k];
+    CheckModels(name + ".MinStep", step.MinStep, model.StepControls[k].MinStep);
+    CheckModels(name + ".MaxStep", step.MaxStep, model.StepControls[k].MaxStep);
+    CheckWithin(name + ".Step", step.Step, step.MinStep, step.MaxStep);
+  }
+  CheckPumps("RcpGroup", loaded.RcpGroup, model.RcpGroup);
+  CheckPumps("FeedPumpGroup", loaded.FeedPumpGroup, model.FeedPumpGroup);
+  CheckPumps("CondensatePumpGroup", loaded.CondensatePumpGroup, model.CondensatePumpGroup);
+  CheckPumps("CoolingPumpGroup", loaded.CoolingPumpGroup, model.CoolingPumpGroup);
+  const std::uint8_t rcps = model.RcpGroup.Count;
+  CheckWithin<std::uint8_t>("RcpCount", loaded.RcpCount, 0, rcps);
+  CheckWithin<std::uint8_t>("RcpCountRef", loaded.RcpCountRef, 0, rcps);
+  CheckWithin<std::uint8_t>("RcpCountInitial", loaded.RcpCountInitial, 0, rcps);
+  const std::vector<TRodGroup>& groups = loaded.ReactorRegulator.Groups;
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    const std::string name = "ReactorRegulator.Groups[" + std::to_string(k) + "]";
+    const TRodGroup& rods = model.ReactorRegulator.Groups[k];
+    CheckModels(name + ".Id", groups[k].Id, rods.Id);
+    CheckModels(name + ".PosMin", groups[k].PosMin, rods.PosMin);
+    CheckModels(name + ".PosMax", groups[k].PosMax, rods.PosMax);
+    CheckWithin(name + ".Position", groups[k].Position, rods.PosMin, rods.PosMax);
+  }
+  CheckWithin<std::size_t>("ReactorRegulator.CurrentGroup", loaded.ReactorRegulator.CurrentGroup, 0,
+                           groups.size());
+}
+
+// A plant as the model builds it at the start of a run, to check a loaded one against.
+struct TModelPlant {
+  TQuiet Quiet;
+  TSimServices Services{Quiet, Quiet, Quiet, SystemClock()};
+  TPlantState Plant{Services};
+  TModelPlant() { InitPlant(Plant); }
+};
+
+// A text whose lines end in CR LF (an editor's, a copy through another system) read as the
+// LF text it was saved as.
+std::string WithLfLineEnds(std::string text) {
+  std::size_t to = 0;
+  for (std::size_t from = 0; from < text.size(); ++from) {
+    if (text[from] == '\r' && from + 1 < text.size() && text[from + 1] == '\n') continue;
+    text[to++] = text[from];
+  }
+  text.resize(to);
+  return text;
+}
+
+std::string LowerCase(std::string text) {
+  for (char& c : text)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The simulated time of the head line, as the list of snapshots shows it.
+double HeadSimTime(const std::string& value) {
+  char* end = nullptr;
+  const double seconds = std::strtod(value.c_str(), &end);
+  if (value.empty() || end != value.c_str() + value.size() || !std::isfinite(seconds) ||
+      seconds < 0) {
+    throw ESnapshotError("damaged: sim-time must be a number of seconds >= 0, got " +
+                         Quoted(value));
+  }
+  return seconds;
 }
 
 }  // namespace
@@ -254,9 +390,15 @@ std::string SnapshotText(TPlantState& p, TMalfunctions& m, const std::string& na
   return text;
 }
 
-TSnapshotData ParseSnapshot(const std::string& text) {
+TSnapshotData ParseSnapshot(const std::string& file) {
+  const std::string text = WithLfLineEnds(file);
   const std::string magic = std::string(kSnapshotMagic) + "\n";
   if (text.compare(0, magic.size(), magic) != 0) throw ESnapshotError("not a Vormel snapshot");
+  if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+    const auto line =
+        std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+    throw ESnapshotError("damaged: line " + std::to_string(line + 1) + " holds a NUL byte");
+  }
 
   std::size_t at = magic.size();
   std::size_t end = LineEnd(text, at);
@@ -272,9 +414,9 @@ TSnapshotData ParseSnapshot(const std::string& text) {
                          std::to_string(version) + "; this one reads up to " +
                          std::to_string(kSnapshotVersion) + ")");
   }
-  if (version < 1) throw ESnapshotError("damaged: format version " + value);
+  if (version < 1) throw ESnapshotError("damaged: format version " + Quoted(value));
 
-  // The last line holds the checksum of everything before it.
+  // The last line holds the checksum of everything before it, in hexadecimal of either case.
   const std::string checksumKey = "checksum = ";
   const std::size_t last = text.size() >= 2 ? text.rfind('\n', text.size() - 2) : std::string::npos;
   if (text.empty() || text.back() != '\n' || last == std::string::npos ||
@@ -284,7 +426,7 @@ TSnapshotData ParseSnapshot(const std::string& text) {
   const std::string body = text.substr(0, last + 1);
   const std::string stored =
       text.substr(last + 1 + checksumKey.size(), text.size() - last - 2 - checksumKey.size());
-  if (stored != Hex32(Crc32(body))) {
+  if (LowerCase(stored) != Hex32(Crc32(body))) {
     throw ESnapshotError("damaged: the checksum does not match its contents");
   }
 
@@ -292,23 +434,26 @@ TSnapshotData ParseSnapshot(const std::string& text) {
   for (at = end + 1; at < body.size(); at = end + 1) {
     end = LineEnd(body, at);
     const std::string line = body.substr(at, end - at);
-    if (!SplitLine(line, key, value)) throw ESnapshotError("damaged: bad line \"" + line + "\"");
+    if (!SplitLine(line, key, value)) throw ESnapshotError("damaged: bad line " + Quoted(line));
     if (key == "name") {
       data.Name = value;
     } else if (key == "saved") {
       data.Saved = value;
     } else if (key == "sim-time") {
-      data.SimTime = std::strtod(value.c_str(), nullptr);
+      data.SimTime = HeadSimTime(value);
     } else if (!data.Values.emplace(key, value).second) {
-      throw ESnapshotError("damaged: " + key + " is given twice");
+      throw ESnapshotError("damaged: " + Quoted(key) + " is given twice");
     }
   }
-  // Every value must convert and fit, tried on a scratch state before the real one is touched.
+  // Every value must convert and lie in the model's range, tried on a scratch state before the
+  // real one is touched.
   TQuiet quiet;
   TSimServices services{quiet, quiet, quiet, SystemClock()};
   TPlantState scratch(services);
   TMalfunctions scratchMalfunctions;
   ApplyValues(data, scratch, scratchMalfunctions);
+  static const TModelPlant model;
+  CheckInModelRange(scratch, model.Plant);
   return data;
 }
 

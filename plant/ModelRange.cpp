@@ -35,32 +35,34 @@ constexpr Extended kPositive = std::numeric_limits<Extended>::denorm_min();
 struct TBound {
   const char* Quantity;
   Extended TPlantVariables::*Field;
-  Extended Low;   // inclusive
-  Extended High;  // inclusive
+  Extended Low;      // inclusive
+  Extended High;     // inclusive
+  Extended Scale;    // the value is published divided by it,
+  const char* Unit;  // in this unit
 };
 
 constexpr TBound kBounds[] = {
-    {"PressurePO", &TPlantVariables::PressurePO, kPressurePOLow, kPressurePOHigh},
-    {"LevelKO", &TPlantVariables::LevelKO, 0, kPressuriserHeight},
-    {"LevelPG", &TPlantVariables::LevelPG, 0, kSteamGeneratorHeight},
-    {"CoolantMassPO", &TPlantVariables::CoolantMassPO, kPositive, kInfinity},
-    {"MassKO", &TPlantVariables::MassKO, kPositive, kInfinity},
-    {"WaterMassKO", &TPlantVariables::WaterMassKO, kPositive, kInfinity},
-    {"MassPG", &TPlantVariables::MassPG, kPositive, kInfinity},
-    {"MassNN", &TPlantVariables::MassNN, kPositive, kInfinity},
-    {"MassKond", &TPlantVariables::MassKond, kPositive, kInfinity},
+    {"PressurePO", &TPlantVariables::PressurePO, kPressurePOLow, kPressurePOHigh, 1e6L, "MPa"},
+    {"LevelKO", &TPlantVariables::LevelKO, 0, kPressuriserHeight, 1, "m"},
+    {"LevelPG", &TPlantVariables::LevelPG, 0, kSteamGeneratorHeight, 1, "m"},
+    {"CoolantMassPO", &TPlantVariables::CoolantMassPO, kPositive, kInfinity, 1, "kg"},
+    {"MassKO", &TPlantVariables::MassKO, kPositive, kInfinity, 1, "kg"},
+    {"WaterMassKO", &TPlantVariables::WaterMassKO, kPositive, kInfinity, 1, "kg"},
+    {"MassPG", &TPlantVariables::MassPG, kPositive, kInfinity, 1, "kg"},
+    {"MassNN", &TPlantVariables::MassNN, kPositive, kInfinity, 1, "kg"},
+    {"MassKond", &TPlantVariables::MassKond, kPositive, kInfinity, 1, "kg"},
     // Every temperature that enters the saturation table.
-    {"TempKO", &TPlantVariables::TempKO, kTableLow, kTableHigh},
-    {"MeanTempPO", &TPlantVariables::MeanTempPO, kTableLow, kTableHigh},
-    {"ColdLegTemp", &TPlantVariables::ColdLegTemp, kTableLow, kTableHigh},
-    {"HotLegTemp", &TPlantVariables::HotLegTemp, kTableLow, kTableHigh},
-    {"MeanTempPG", &TPlantVariables::MeanTempPG, kTableLow, kTableHigh},
-    {"TempPG", &TPlantVariables::TempPG, kTableLow, kTableHigh},
-    {"TempKond", &TPlantVariables::TempKond, kTableLow, kTableHigh},
-    {"TempNTO", &TPlantVariables::TempNTO, kTableLow, kTableHigh},
-    {"TempNN", &TPlantVariables::TempNN, kTableLow, kTableHigh},
-    {"TempVTO", &TPlantVariables::TempVTO, kTableLow, kTableHigh},
-    {"TempCWMean", &TPlantVariables::TempCWMean, kTableLow, kTableHigh},
+    {"TempKO", &TPlantVariables::TempKO, kTableLow, kTableHigh, 1, "°C"},
+    {"MeanTempPO", &TPlantVariables::MeanTempPO, kTableLow, kTableHigh, 1, "°C"},
+    {"ColdLegTemp", &TPlantVariables::ColdLegTemp, kTableLow, kTableHigh, 1, "°C"},
+    {"HotLegTemp", &TPlantVariables::HotLegTemp, kTableLow, kTableHigh, 1, "°C"},
+    {"MeanTempPG", &TPlantVariables::MeanTempPG, kTableLow, kTableHigh, 1, "°C"},
+    {"TempPG", &TPlantVariables::TempPG, kTableLow, kTableHigh, 1, "°C"},
+    {"TempKond", &TPlantVariables::TempKond, kTableLow, kTableHigh, 1, "°C"},
+    {"TempNTO", &TPlantVariables::TempNTO, kTableLow, kTableHigh, 1, "°C"},
+    {"TempNN", &TPlantVariables::TempNN, kTableLow, kTableHigh, 1, "°C"},
+    {"TempVTO", &TPlantVariables::TempVTO, kTableLow, kTableHigh, 1, "°C"},
+    {"TempCWMean", &TPlantVariables::TempCWMean, kTableLow, kTableHigh, 1, "°C"},
 };
 
 }  // namespace
@@ -69,15 +71,21 @@ std::optional<TRangeBreach> FindRangeBreach(const TPlantVariables& p) {
   for (const TBound& bound : kBounds) {
     const Extended value = p.*bound.Field;
     // Written so that NaN is outside too.
-    if (!(value >= bound.Low && value <= bound.High)) return TRangeBreach{bound.Quantity, value};
+    if (!(value >= bound.Low && value <= bound.High)) {
+      return TRangeBreach{bound.Quantity, value, bound.Scale, bound.Unit};
+    }
   }
   return std::nullopt;
 }
 
-std::string RangeBreachText(const TRangeBreach& breach) {
+std::string RangeBreachValue(const TRangeBreach& breach) {
   char value[40];
-  std::snprintf(value, sizeof value, "%.6g", static_cast<double>(breach.Value));
-  return std::string("Model range exceeded: ") + breach.Quantity + " = " + value;
+  std::snprintf(value, sizeof value, "%.6g", static_cast<double>(breach.Value / breach.Scale));
+  return std::string(value) + " " + breach.Unit;
+}
+
+std::string RangeBreachText(const TRangeBreach& breach) {
+  return std::string("Model range exceeded: ") + breach.Quantity + " = " + RangeBreachValue(breach);
 }
 
 }  // namespace vormel

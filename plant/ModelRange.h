@@ -12,14 +12,18 @@ namespace vormel {
 
 struct TRangeBreach {
   const char* Quantity;
-  Extended Value;
+  Extended Value;  // in the plant's unit
+  Extended Scale;  // the plant's unit per published unit
+  const char* Unit;
 };
 
 // The first quantity outside its bounds, in the order of the bounds table; none when every
 // quantity is inside.
 std::optional<TRangeBreach> FindRangeBreach(const TPlantVariables& p);
 
-// "Model range exceeded: <quantity> = <value>".
+// The value in the unit its item texts have: "-0.057 m", "0.0812 MPa".
+std::string RangeBreachValue(const TRangeBreach& breach);
+// "Model range exceeded: <quantity> = <value> <unit>", for the error log.
 std::string RangeBreachText(const TRangeBreach& breach);
 
 }  // namespace vormel

@@ -193,6 +193,10 @@ struct TCoolingWaterMemo {
   Extended Water = 0;                                             // degC
 };
 
+// The speed steps of a run: at step n a simulated second takes about 990 / n ms.
+inline constexpr std::int32_t kMinSpeed = 1;
+inline constexpr std::int32_t kMaxSpeed = 10;
+
 struct TPlantState : TPlantVariables {
   explicit TPlantState(TSimServices& services);
   TPlantState(const TPlantState&) = delete;

@@ -24,7 +24,7 @@ std::vector<int> SoundNumbers() {
   range(201, 233);  // limitation causes
   range(251, 257);  // turbogenerator protections
   range(301, 306);  // generator breaker
-  range(309, 309);  // limitation group D ended the run
+  range(309, 310);  // limitation group D or the model's range ended the run
   range(500, 522);  // plant automatics
   range(907, 907);  // refused regulator modes
   return numbers;

@@ -86,6 +86,10 @@ std::string LoggedText(std::string_view text, std::size_t maxBytes) {
   return logged;
 }
 
+std::string Quoted(std::string_view text) {
+  return "\"" + LoggedText(text) + "\"";
+}
+
 std::string CharString(char c, std::uint8_t n) {
   return std::string(n, c);
 }

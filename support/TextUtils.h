@@ -45,6 +45,10 @@ inline bool InRangeValue(Extended x, Extended low, Extended high) {
 // "CMDAAAA… (1048576 bytes)".
 inline constexpr std::size_t kLoggedTextLimit = 200;
 std::string LoggedText(std::string_view text, std::size_t maxBytes = kLoggedTextLimit);
+// An outside text as a refusal or a log line quotes it: LoggedText in double quotes. Every echo
+// of what a client, a script or a file said goes through here, so that a refusal is always
+// safe to show and to log as it stands.
+std::string Quoted(std::string_view text);
 
 // Simulated seconds as "hh:mm:ss", with ",cc" hundredths when asked. Each field has two
 // characters: hours from 100 on keep only their first two digits.

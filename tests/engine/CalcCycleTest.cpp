@@ -180,19 +180,17 @@ TEST_F(CalcCycleTest, OrdinarySecondsKeepRunning) {
   EXPECT_TRUE(Fake.Faults.Reported.empty());
 }
 
-// An exception in a primary-circuit step shall be reported once per failed step under the
-// step's name, and the secondary step of the same cycle shall still run.
-TEST_F(CalcCycleTest, PrimaryStepExceptionIsReportedAndSecondaryRuns) {
-  for (int step = 1; step <= 2; ++step) {
-    P.CoolantMassPO = 0;  // the boric acid balance divides by it
-    P.FlowCoolingWater = -1;
-    CalcCycle(P, Control, Malfunctions);
-    EXPECT_EQ(Fake.Faults.Reported,
-              std::vector<test::Fault>(step, {"Floating point division by zero", "Reaktivita"}))
-        << "step " << step;
-    EXPECT_GT(P.FlowCoolingWater, 0) << "the secondary step ran, step " << step;
-  }
-  EXPECT_EQ(Control.State, rsRunning);
+// An exception in a primary-circuit step shall be reported once under the step's name, the
+// secondary step of the same cycle shall still run, and the run shall stop there: the same state
+// would fail again at every pass, flooding the error log while the time stood still.
+TEST_F(CalcCycleTest, PrimaryStepExceptionIsReportedOnceAndStopsTheRun) {
+  P.CoolantMassPO = 0;  // the boric acid balance divides by it
+  P.FlowCoolingWater = -1;
+  CalcCycle(P, Control, Malfunctions);
+  EXPECT_EQ(Fake.Faults.Reported,
+            std::vector<test::Fault>(1, {"Floating point division by zero", "Reaktivita"}));
+  EXPECT_GT(P.FlowCoolingWater, 0) << "the secondary step ran";
+  EXPECT_EQ(Control.State, rsStopped);
 }
 
 class NullHost final : public TSimulatorHost {

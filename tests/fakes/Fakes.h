@@ -51,7 +51,7 @@ struct Fault {
 
 class RecordingFaults final : public TCalcFaultReporter {
  public:
-  void ReportCalcException(const std::string& message, const std::string& stepName) override {
+  void Report(const std::string& message, const std::string& stepName) override {
     Reported.push_back({message, stepName});
   }
 

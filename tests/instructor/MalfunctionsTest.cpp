@@ -178,7 +178,8 @@ TEST(MalfunctionEffects, DirectionThroughTheCalculationCycle) {
 }
 
 // A leak of 200 kg/s empties the pressuriser within a minute and a half: the run shall stop
-// in the second the level leaves the model's range, told in the error log and to the operator.
+// in the second the level leaves the model's range, told in the error log and to the operator
+// as message 310 of the table, with the quantity and its value, and its announcement.
 TEST(ModelRange, EmptiedPressuriserStopsTheRun) {
   RunningPlant plant;
   plant.Malfunctions.Set(Malf("leak", 200));
@@ -188,8 +189,12 @@ TEST(ModelRange, EmptiedPressuriserStopsTheRun) {
   ASSERT_EQ(plant.Fake.Log.Errors.size(), 1u);
   const std::string& text = plant.Fake.Log.Errors[0];
   EXPECT_EQ(text.rfind("Model range exceeded: LevelKO = -", 0), 0u) << text;
-  EXPECT_EQ(plant.Fake.Announcer.Made.back(),
-            (test::Announcement{"AnnounceInfo", text, 999999, 999999}));
+  EXPECT_EQ(text.substr(text.size() - 2), " m") << text;
+  const test::Announcement& told = plant.Fake.Announcer.Made.back();
+  EXPECT_EQ(told.Kind, "AnnounceText");
+  EXPECT_EQ(told.SoundId, 310);
+  EXPECT_EQ(told.Text.rfind("Překročen rozsah platnosti modelu (LevelKO = -", 0), 0u) << told.Text;
+  EXPECT_NE(told.Text.find(" m) - běh simulace byl ukončen."), std::string::npos) << told.Text;
   EXPECT_GT(plant.P.LevelKO, -0.5L) << "stopped in the second the level left the range";
 }
 
@@ -222,8 +227,12 @@ TEST(ModelRange, Bounds) {
     ASSERT_TRUE(breach.has_value()) << c.Quantity << " = " << double(c.Value);
     EXPECT_STREQ(breach->Quantity, c.Quantity);
   }
-  EXPECT_EQ(RangeBreachText({"PressurePO", -12345.5L}),
-            "Model range exceeded: PressurePO = -12345.5");
+  EXPECT_EQ(RangeBreachText(*FindRangeBreach([&] {
+              TPlantVariables low = plant.P;
+              low.PressurePO = -12345.5L;
+              return low;
+            }())),
+            "Model range exceeded: PressurePO = -0.0123455 MPa");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/Commands.h"
 #include "engine/PublishedBlocks.h"
 #include "engine/WholeSecondHost.h"
+#include "support/TextUtils.h"
 
 namespace vormel {
 namespace {
@@ -81,6 +82,11 @@ class TScenarioHost final : public TWholeSecondHost {
     FRefused = true;
     if (FScenario.Notices) *FScenario.Notices << "vormel-sim: " << text << '\n';
   }
+  // The instructor commands refused when they were carried out.
+  void TakeNotices() {
+    for (const std::string& notice : FSimulator->Instructor().TakeNotices())
+      Notice(notice);
+  }
   bool Refused() const { return FRefused; }
 
  private:
@@ -88,6 +94,7 @@ class TScenarioHost final : public TWholeSecondHost {
     if (FScenario.Csv && (FRows % FScenario.Every == 0 || last)) WriteRow();
     ++FRows;
     TakeMessages();
+    TakeNotices();
     // Instructor commands due now are carried out at the end of this second, also the last.
     PostDueCommands(seconds);
   }
@@ -113,8 +120,8 @@ class TScenarioHost final : public TWholeSecondHost {
       if (command.Instructor.empty()) {
         FControl.PostCommand(command.Command);
       } else if (const auto reason = FSimulator->Instructor().Submit(command.Instructor, true)) {
-        Notice("script line " + std::to_string(command.Line) + ": " + command.Instructor + ": " +
-               *reason);
+        Notice("script line " + std::to_string(command.Line) + ": " +
+               LoggedText(command.Instructor) + ": " + *reason);
       }
     }
   }
@@ -146,7 +153,6 @@ bool RunScenario(const TScenario& scenario, TSimServices& services, TControlIntf
   TBacktrackSettings backtrack = scenario.Backtrack;
   if (!Backtracks(scenario.Script)) backtrack.Points = 0;
   instructor.SetBacktrack(backtrack);
-  instructor.SetNoticeSink([&host](const std::string& text) { host.Notice(text); });
   if (scenario.From) {
     instructor.SubmitLoad(scenario.From, true);  // the first pass loads it and runs on
   } else {
@@ -155,6 +161,7 @@ bool RunScenario(const TScenario& scenario, TSimServices& services, TControlIntf
   host.Attach(simulator);
   simulator.Start();
   simulator.WaitFor();
+  host.TakeNotices();  // of the commands carried out after the last second
   return !host.Refused();
 }
 
