@@ -191,23 +191,22 @@ std::optional<std::string> TInstructor::CheckAgainstNow(TInstructorCommand& comm
 // from those set now and the commands queued before it. After a queued load or backtrack that
 // cannot be told; the clear is then checked when it is carried out.
 std::optional<std::string> TInstructor::CheckClear(const TInstructorCommand& command) const {
-  const auto matches = [&](const std::string& name, int group) {
-    return name == command.Name && (!command.Group || group == *command.Group);
-  };
-  bool set = std::any_of(FSet.begin(), FSet.end(),
-                         [&](const TSetMalfunction& m) { return matches(m.Name, m.Group); });
+  std::vector<TMalfunction> set = FSet;
   for (const TInstructorCommand& queued : FQueue) {
     if (ReplacesMalfunctions(queued.Kind)) return std::nullopt;
-    const TMalfunction& m = queued.Malfunction;
-    if (queued.Kind == TInstructorCommand::Malf && matches(m.Name, static_cast<int>(m.Size))) {
-      set = true;
+    if (queued.Kind == TInstructorCommand::Malf) {
+      std::erase_if(set, [&](const TMalfunction& m) { return Replaces(queued.Malfunction, m); });
+      set.push_back(queued.Malfunction);
     }
-    if (queued.Kind == TInstructorCommand::Clear && queued.Name == command.Name &&
-        (!queued.Group || queued.Group == command.Group)) {
-      set = false;
+    if (queued.Kind == TInstructorCommand::Clear) {
+      std::erase_if(set,
+                    [&](const TMalfunction& m) { return ClearedBy(m, queued.Name, queued.Group); });
     }
   }
-  if (set) return std::nullopt;
+  const auto cleared = [&](const TMalfunction& m) {
+    return ClearedBy(m, command.Name, command.Group);
+  };
+  if (std::any_of(set.begin(), set.end(), cleared)) return std::nullopt;
   return NotSetReason(command.Name, command.Group);
 }
 
@@ -406,9 +405,9 @@ void TInstructor::Publish() {
     points += point.Text;
     labels.push_back(point.Label);
   }
-  std::vector<TSetMalfunction> set;
+  std::vector<TMalfunction> set;
   for (const TMalfunction& m : FMalfunctions.Active) {
-    if (!m.Clearing) set.push_back({m.Name, static_cast<int>(m.Size)});
+    if (!m.Clearing) set.push_back(m);
   }
   std::string malfunctions = FMalfunctions.Describe();
   FMalfunctionsShown = !FMalfunctions.Active.empty();

@@ -119,11 +119,6 @@ class TInstructor {
     TStateImage Image;
     std::string Text;  // its line of the published list
   };
-  // A malfunction set, as Submit sees it: its name and, for a stuck rod, the group.
-  struct TSetMalfunction {
-    std::string Name;
-    int Group = 0;
-  };
 
   void PassWithWork(TPlantState& p, std::uint8_t& state, bool atSecond);
   // Carries out queued commands given after at most `taken` operator commands; those that
@@ -161,7 +156,7 @@ class TInstructor {
   std::atomic<std::uint64_t> FTextsVersion{0};
   std::atomic<std::uint64_t> FSnapshotsVersion{0};
   std::vector<double> FPointLabels;
-  std::vector<TSetMalfunction> FSet;
+  std::vector<TMalfunction> FSet;  // the malfunctions set and not being cleared, for Submit
 };
 
 }  // namespace vormel

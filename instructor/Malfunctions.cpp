@@ -160,11 +160,16 @@ std::optional<std::string> CheckMalfunction(const TMalfunction& m) {
   return std::nullopt;
 }
 
+bool Replaces(const TMalfunction& b, const TMalfunction& a) {
+  return a.Name == b.Name && (FindType(b.Name)->Effect != TEffect::RodStuck || a.Size == b.Size);
+}
+
+bool ClearedBy(const TMalfunction& m, const std::string& name, std::optional<int> group) {
+  return m.Name == name && (!group || m.Size == *group);
+}
+
 void TMalfunctions::Set(const TMalfunction& m) {
-  const auto same = [&](const TMalfunction& other) {
-    return other.Name == m.Name && (m.Name != "rod-stuck" || other.Size == m.Size);
-  };
-  Active.erase(std::remove_if(Active.begin(), Active.end(), same), Active.end());
+  std::erase_if(Active, [&](const TMalfunction& other) { return Replaces(m, other); });
   Active.push_back(m);
   Active.back().Passes = 0;
   Active.back().Clearing = false;
@@ -173,7 +178,7 @@ void TMalfunctions::Set(const TMalfunction& m) {
 std::optional<std::string> TMalfunctions::Clear(const std::string& name, std::optional<int> group) {
   bool found = false;
   for (TMalfunction& m : Active) {
-    if (m.Name == name && (!group || m.Size == *group)) m.Clearing = found = true;
+    if (ClearedBy(m, name, group)) m.Clearing = found = true;
   }
   if (found) return std::nullopt;
   if (auto reason = CheckMalfunctionName(name)) return reason;

@@ -29,6 +29,10 @@ TMalfunctionArguments MalfunctionArguments(const std::string& name);
 
 // Why a name is no malfunction's.
 std::optional<std::string> CheckMalfunctionName(const std::string& name);
+// Whether a malf of b replaces a (the same name; for a stuck rod the same group).
+bool Replaces(const TMalfunction& b, const TMalfunction& a);
+// Whether a clear of this name (and rod group) takes m back.
+bool ClearedBy(const TMalfunction& m, const std::string& name, std::optional<int> group);
 // Why a clear of a malfunction (of this rod group) is refused when none is set.
 std::string NotSetReason(const std::string& name, std::optional<int> group);
 // What a malfunction of this name accepts, and why a value is refused.

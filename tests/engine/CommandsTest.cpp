@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <vector>
 
 #include "control/EventCodes.h"
+#include "engine/Commands.h"
 #include "engine/Simulator.h"
 #include "tests/fakes/Fakes.h"
+#include "tests/fakes/InitialPlant.h"
 
 namespace vormel {
 namespace {
@@ -188,6 +191,40 @@ TEST_F(CommandsTest, CopyOutControlSnapshot) {
   Simulator.CopyOut();
   EXPECT_EQ(Control.StateText, "Paused");
   EXPECT_EQ(Control.CalculateTimeText, "01:02:05");
+}
+
+// An instructor command given before an operator command shall act before it, and one given
+// after it after it: Pause, load, Run puts the snapshot in place and runs on from it; a load
+// given while a Run waits in the queue is refused when it comes due, and the refusal reaches
+// the instructor rather than only the logs.
+TEST_F(CommandsTest, InstructorCommandsKeepTheirOrderWithTheOperators) {
+  test::InitialPlant saved;
+  saved.P.SimTime = 1234.5L;
+  TMalfunctions none;
+  const std::string name = "order-" + std::to_string(::getpid());
+  const TSnapshotStore store;
+  store.Write(name, SnapshotText(saved.P, none, name, ""));
+  TInstructor& instructor = Simulator.Instructor();
+
+  Send({cmdRun, cmdPause});
+  ASSERT_FALSE(instructor.Submit("load " + name));
+  Send({cmdRun});
+  EXPECT_EQ(State(), rsRunning);
+  EXPECT_EQ(Simulator.Plant().SimTime, 1234.5L) << "the load came before the Run";
+
+  Send({cmdPause});
+  Control.PostCommand(cmdRun);
+  ASSERT_FALSE(instructor.Submit("load " + name)) << "the run is paused when it is given";
+  Simulator.DispatchCommand();
+  std::uint8_t state = State();
+  ASSERT_EQ(state, rsRunning);
+  instructor.Pass(Simulator.Plant(), state, true);
+  const std::vector<std::string> notices = instructor.TakeNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], "Instructor command refused: load " + name +
+                            ": a snapshot is loaded only while the run is paused or stopped");
+  EXPECT_EQ(Fake.Log.Errors, notices);
+  store.Remove(name);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,14 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
   const std::size_t at = text.find(from);
   EXPECT_NE(at, std::string::npos) << from;
   return text.replace(at, from.size(), to);
+}
+
+// The text with one line given another value, resealed, so that only that value is wrong.
+std::string WithValue(const std::string& text, const std::string& name, const std::string& value) {
+  const std::size_t at = text.find("\n" + name + " = ");
+  EXPECT_NE(at, std::string::npos) << name;
+  const std::size_t end = text.find('\n', at + 1);
+  return Resealed(text.substr(0, at + 1) + name + " = " + value + text.substr(end));
 }
 
 // A snapshot loaded into a fresh plant shall go on exactly as the plant it was taken from:
@@ -161,6 +170,36 @@ TEST_F(InstructorStore, BadSnapshotsAreRefusedAndChangeNothing) {
        "EventCalendar.Events.Count"},
       {"unknown malfunction", Resealed(Replaced(good, ".Name = leak", ".Name = flood")),
        "unknown malfunction"},
+      // Values that stop the calculation or mean nothing to the model.
+      {"infinite", WithValue(good, "PressurePO", "inf"),
+       "the value of PressurePO is not a finite number: \"inf\""},
+      {"beyond any real", WithValue(good, "PressurePO", "1e5000"), "PressurePO is not a finite"},
+      {"beyond a double", WithValue(good, "ReactorPower", "1e4000"), "ReactorPower is too large"},
+      {"not a number", WithValue(good, "TempNTO", "nan"), "TempNTO is not a finite number"},
+      {"after a NUL",
+       Resealed(Replaced(good, "\nStopValvesOpen = 1\n",
+                         std::string("\nStopValvesOpen = 1\0 = 0\n", 22))),
+       "holds a NUL byte"},
+      {"empty pressuriser", WithValue(good, "LevelKO", "-3"),
+       "the value of LevelKO is outside the model's range: -3 m"},
+      {"negative pressure", WithValue(good, "PressurePO", "-1e6"),
+       "PressurePO is outside the model's range: -1 MPa"},
+      {"valve below its travel", WithValue(good, "Regulators[3].Position", "-5"),
+       "Regulators[3].Position is outside the model's range (0..100): -5"},
+      {"valve beyond its travel", WithValue(good, "Regulators[3].Position", "500"),
+       "Regulators[3].Position is outside the model's range (0..100): 500"},
+      {"travel of its own", WithValue(good, "Regulators[3].PosMax", "500"),
+       "Regulators[3].PosMax is outside the model's range (the model has 100): 500"},
+      {"pumps counted", WithValue(good, "RcpCount", "99"),
+       "RcpCount is outside the model's range (0..4): 99"},
+      {"pumps started", WithValue(good, "FeedPumpGroup.Running", "9"), "FeedPumpGroup.Running"},
+      {"rods", WithValue(good, "ReactorRegulator.Groups[4].Position", "351"),
+       "ReactorRegulator.Groups[4].Position is outside the model's range (0..350): 351"},
+      {"speed", WithValue(good, "SimulationSpeed", "0"), "SimulationSpeed"},
+      {"time before the start", WithValue(good, "SimTime", "-1"), "SimTime"},
+      {"head time", WithValue(good, "sim-time", "-1"),
+       "sim-time must be a number of seconds >= 0, got \"-1\""},
+      {"head time infinite", WithValue(good, "sim-time", "inf"), "sim-time"},
   };
   test::InitialPlant plant;
   TInstructor instructor(plant.Fake.Services, TSnapshotStore(Folder));
@@ -178,6 +217,26 @@ TEST_F(InstructorStore, BadSnapshotsAreRefusedAndChangeNothing) {
   EXPECT_FALSE(instructor.Submit("load " + Write("good", good)));
   instructor.Pass(plant.P, state, false);
   EXPECT_EQ(plant.P.SimTime, source.P.SimTime);
+}
+
+// A snapshot copied through another system keeps its meaning: CR LF line ends and a checksum in
+// upper-case hexadecimal shall be read as the file it was saved as.
+TEST(Snapshot, CrLfLineEndsAndUpperCaseChecksumAreRead) {
+  BusyPlant plant;
+  const std::string good = plant.Text();
+  std::string crlf;
+  for (const char c : good)
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const std::size_t checksum = good.rfind("= ") + 2;
+  std::string upper = good;
+  for (std::size_t k = checksum; k < upper.size(); ++k)
+    upper[k] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[k])));
+  ASSERT_NE(upper, good) << "the checksum has a letter";
+  for (const std::string& text : {crlf, upper}) {
+    const TSnapshotData data = ParseSnapshot(text);
+    EXPECT_EQ(data.Values, ParseSnapshot(good).Values);
+    EXPECT_EQ(data.SimTime, ParseSnapshot(good).SimTime);
+  }
 }
 
 // Saving shall leave one complete file under the name and nothing else; names that are not
@@ -210,6 +269,66 @@ TEST_F(InstructorStore, SaveListDeleteAndNames) {
   instructor.Pass(plant.P, state, false);
   EXPECT_TRUE(fs::is_empty(Folder));
   EXPECT_EQ(instructor.SnapshotsText(), "");
+}
+
+// Only regular files shall be read from the snapshot folder, never waiting on one: a FIFO, and a
+// link to one, is left out of the list and refused by a load with the reason.
+TEST_F(InstructorStore, OnlyRegularFilesAreRead) {
+  BusyPlant plant;
+  Write("good", plant.Text());
+  ASSERT_EQ(::mkfifo((Folder / "fifo.snapshot").c_str(), 0600), 0);
+  fs::create_symlink(Folder / "fifo.snapshot", Folder / "link.snapshot");
+  TInstructor instructor(plant.Fake.Services, TSnapshotStore(Folder));
+  EXPECT_EQ(instructor.SnapshotsText().rfind("good\t", 0), 0u);
+  EXPECT_EQ(instructor.SnapshotsText().find('\n'), std::string::npos) << "only good is listed";
+  for (const char* name : {"fifo", "link"}) {
+    const auto reason = instructor.Submit(std::string("load ") + name);
+    ASSERT_TRUE(reason.has_value()) << name;
+    EXPECT_NE(reason->find("is not a regular file"), std::string::npos) << *reason;
+  }
+}
+
+// A clear of a malfunction that will not be set when the clear comes due shall be refused
+// when it is given; one that a malf given before it sets shall be taken.
+TEST_F(InstructorStore, ClearOfWhatIsNotSetIsRefusedAtOnce) {
+  test::InitialPlant plant;
+  TInstructor instructor(plant.Fake.Services, TSnapshotStore(Folder));
+  std::uint8_t state = rsPaused;
+  EXPECT_EQ(instructor.Submit("clear leak"), "leak is not set");
+  EXPECT_EQ(instructor.Submit("clear flood"),
+            "unknown malfunction \"flood\" (known: leak, pzr-relief, sg-relief, rcp-trip, "
+            "fw-pump-trip, cond-pump-trip, cw-pump-trip, rod-stuck)");
+  EXPECT_FALSE(instructor.Submit("malf rod-stuck 3"));
+  EXPECT_FALSE(instructor.Submit("clear rod-stuck 3")) << "set by the malf before it";
+  EXPECT_EQ(instructor.Submit("clear rod-stuck"), "rod-stuck is not set")
+      << "cleared by the clear before it";
+  instructor.Pass(plant.P, state, false);
+  EXPECT_FALSE(instructor.Submit("malf leak 20"));
+  instructor.Pass(plant.P, state, false);
+  EXPECT_EQ(instructor.Submit("clear leak 2"),
+            "expected \"clear NAME\" or \"clear rod-stuck G\" (G 1..5)");
+  EXPECT_FALSE(instructor.Submit("clear leak"));
+  EXPECT_TRUE(instructor.TakeNotices().empty());
+}
+
+// What a command quotes of itself in a refusal shall be escaped and cut as in the logs: a NUL
+// byte shows as \x00 with what follows it, a megabyte is cut at 200 bytes with its length.
+TEST_F(InstructorStore, RefusalsQuoteTheCommandEscapedAndCut) {
+  test::InitialPlant plant;
+  TInstructor instructor(plant.Fake.Services, TSnapshotStore(Folder));
+  EXPECT_EQ(instructor.Submit(std::string("malf leak 1\0x", 13)),
+            "SIZE must be a number >= 0, got \"1\\x00x\"");
+  const std::string huge = "save " + std::string(1 << 20, 'a');
+  const auto name = instructor.Submit(huge);
+  ASSERT_TRUE(name.has_value());
+  EXPECT_LT(name->size(), 300u) << *name;
+  EXPECT_NE(name->find("… (1048576 bytes)\""), std::string::npos) << *name;
+  const auto size = instructor.Submit("malf leak " + std::string(400, '9'));
+  ASSERT_TRUE(size.has_value());
+  EXPECT_LT(size->size(), 300u) << *size;
+  const auto verb = instructor.Submit(std::string(1 << 20, 'x'));
+  ASSERT_TRUE(verb.has_value());
+  EXPECT_LT(verb->size(), 400u);
 }
 
 // The ring shall record a point at the end of the first second at or after each interval,
