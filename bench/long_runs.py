@@ -69,8 +69,10 @@ def long_run(name, script_text, seconds, matcher):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--hours", type=float, default=24)
+    parser = argparse.ArgumentParser(prog="scripts/long-runs",
+                                     description=__doc__.split("\n\n")[0])
+    parser.add_argument("--hours", type=float, default=24,
+                        help="simulated hours of each run (default 24)")
     args = parser.parse_args()
     seconds = int(args.hours * 3600)
     matcher = soak.message_matcher(soak.schema()["messages"])

@@ -454,6 +454,7 @@ TSnapshotData ParseSnapshot(const std::string& file) {
   ApplyValues(data, scratch, scratchMalfunctions);
   static const TModelPlant model;
   CheckInModelRange(scratch, model.Plant);
+  data.Malfunctions = scratchMalfunctions.Active;
   return data;
 }
 

@@ -31,6 +31,7 @@ struct TSnapshotData {
   std::string Saved;  // wall time of saving, "yyyy-mm-dd hh:nn:ss"
   double SimTime = 0;
   std::map<std::string, std::string, std::less<>> Values;
+  std::vector<TMalfunction> Malfunctions;  // set in the snapshot
 };
 
 // The file text of the state.

@@ -143,7 +143,7 @@ class DdeTrustTest : public DdeFixture {
 
 // Neither the server nor a client shall use a DDE directory that is a symlink (here to the
 // running service's own directory) or another user's; the server does not register, the
-// clients do not connect, and vormel-dde says why and ends with 2.
+// clients do not connect, and vormel-dde says why, with the error's name, and ends with 2.
 TEST_F(DdeTrustTest, ServerAndClientsRefuseAnUntrustedDirectory) {
   struct TCase {
     const char* Name;
@@ -186,9 +186,12 @@ TEST_F(DdeTrustTest, ServerAndClientsRefuseAnUntrustedDirectory) {
     EXPECT_FALSE(client.IsConnected());
     EXPECT_EQ(Connections(), 0);
 
-    const TToolRun tool = RunTool(dir, {"cmd", "10010"});
-    EXPECT_EQ(tool.ExitCode, 2);
-    EXPECT_NE(tool.Err.indexOf(c.Problem), -1) << tool.Err.toStdString();
+    for (const QStringList& arguments : {QStringList{"cmd", "10010"}, QStringList{"services"}}) {
+      const TToolRun tool = RunTool(dir, arguments);
+      EXPECT_EQ(tool.ExitCode, 2);
+      EXPECT_NE(tool.Err.indexOf(c.Problem), -1) << tool.Err.toStdString();
+      EXPECT_TRUE(tool.Err.endsWith("(untrusted-service)\n")) << tool.Err.toStdString();
+    }
   }
   EXPECT_TRUE(Pokes().empty());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -109,6 +110,31 @@ TEST(ScenarioScript, BinaryLineIsEscapedInTheError) {
     for (const char c : message)
       EXPECT_FALSE(c == '\0' || c == '\x1B' || c == '\x01') << "a raw control byte";
   }
+}
+
+// A script is at most a mebibyte and 100 000 lines: a file beyond either is refused naming the
+// limit, and a file that never ends is read no further than the first.
+TEST(ScenarioScript, LimitsAreNamed) {
+  const struct {
+    std::string Text;
+    const char* Refusal;  // none: accepted
+  } cases[] = {
+      {"#" + std::string(kMaxScriptBytes - 1, 'x'), nullptr},
+      {"#" + std::string(kMaxScriptBytes, 'x'), "a script has at most 1048576 bytes"},
+      {std::string(kMaxScriptLines - 1, '\n'), nullptr},
+      {std::string(kMaxScriptLines, '\n'), "a script has at most 100000 lines"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Parse(c.Text);
+      EXPECT_EQ(c.Refusal, nullptr) << "accepted " << c.Text.size() << " bytes";
+    } catch (const EScriptError& e) {
+      ASSERT_NE(c.Refusal, nullptr) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.Refusal), std::string::npos) << e.what();
+    }
+  }
+  std::ifstream zeros("/dev/zero");
+  EXPECT_THROW(ParseScript(zeros), EScriptError);
 }
 
 // A script backtracks when one of its instructor commands is a backtrack, whatever else it

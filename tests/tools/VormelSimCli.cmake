@@ -61,11 +61,15 @@ expect_refused("--seconds 1e12 is past the end of a run: at most one simulated y
 expect_refused("--seconds 31536000.5 .*\\(31536000 s\\)" --seconds 31536000.5)
 expect_refused("--seconds 4294967296 .*\\(31536000 s\\)" --seconds 4294967296)
 expect_refused("--seconds.*\"1e999\"" --seconds 1e999)
+expect_refused("--backtrack-every needs a number >= 1, got \"-1\"" --backtrack-every -1)
+expect_refused("--backtrack-every 1e12 is past the end of a run" --backtrack-every 1e12)
 expect_refused("--every.*\"two\"" --every two)
 expect_refused("--every.*\"0\"" --every 0)
 expect_refused("cannot read the script .*missing\\.txt" --script "${WORK}/missing.txt")
 expect_refused("cannot read the script" --script "${WORK}")
 expect_refused("bad-line\\.txt: line 4" --script "${WORK}/bad-line.txt")
+# A device or a huge file given as a script is refused at its first mebibyte, naming the limit.
+expect_refused("zero: a script has at most 1048576 bytes" --script /dev/zero)
 
 # --seconds 3: the header, then rows up to the first second at or after 3 s.
 execute_process(COMMAND "${SIM}" --seconds 3 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

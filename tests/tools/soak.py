@@ -51,9 +51,10 @@ ITEM_PATTERNS = {
     "flag": re.compile(r"true|false"),
     "datetime": re.compile(r"(\d\d\.\d\d\.\d{4} )?\d\d:\d\d:\d\d(\.\d{3})?"),
 }
-# The stop of a run whose plant left the model's range (docs/instructor.md): the run log's
-# and the fault log's line, sent to the operator as this text without a number of the table.
-RANGE_STOP = re.compile(r"Model range exceeded: \w+ = -?[0-9.]+(e[-+]?[0-9]+)?")
+# The stop of a run whose plant left the model's range (docs/instructor.md): the fault log's
+# line, and the operator's message of this number (its text with the quantity and value).
+RANGE_STOP = re.compile(r"Model range exceeded: \w+ = -?[0-9.]+(e[-+]?[0-9]+)? \S+")
+RANGE_STOP_MESSAGE = 310
 STEP_TIME = re.compile(r"\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d")
 
 
@@ -103,8 +104,6 @@ def message_matcher(table):
     none = 999999
 
     def matches(number, sound, text):
-        if number == none and sound == none and RANGE_STOP.fullmatch(text):
-            return True
         if number != none:
             return number in patterns and (text == "" or patterns[number].fullmatch(text))
         if sound in patterns:
@@ -183,7 +182,7 @@ def check_end(rows, messages, seconds, end, limitation_d, problems):
         fields = message.split("\t")
         if limitation_d & {int(field) for field in fields[1:3]}:
             stops.append((int(fields[0]), "group D"))
-        elif RANGE_STOP.fullmatch(fields[3]):
+        elif int(fields[2]) == RANGE_STOP_MESSAGE:
             stops.append((int(fields[0]), "the model's range"))
     if not stops:
         if not running or not seconds * 1000 <= end_ms < seconds * 1000 + 1000:
@@ -238,11 +237,13 @@ def soak(seed, seconds, facts, keep):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--seeds", type=int, default=3)
-    parser.add_argument("--first", type=int, default=1)
-    parser.add_argument("--seconds", type=int, default=3600)
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    parser = argparse.ArgumentParser(prog="scripts/soak", description=__doc__.split("\n\n")[0])
+    parser.add_argument("--seeds", type=int, default=3, help="how many seeds to run (default 3)")
+    parser.add_argument("--first", type=int, default=1, help="the first seed (default 1)")
+    parser.add_argument("--seconds", type=int, default=3600,
+                        help="simulated seconds of each run (default 3600)")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1,
+                        help="runs at once (default: one per CPU)")
     parser.add_argument("--keep", help="keep the files of the (single) seed in this folder")
     args = parser.parse_args()
 

@@ -179,6 +179,73 @@ class InstructorScripts(unittest.TestCase):
         self.assertEqual(bad.returncode, 2)
         self.assertIn("0..200 kg/s", bad.stderr)
 
+    def test_clear_of_what_is_not_set_is_refused_before_the_run(self):
+        # What the script and the start say is known before the run: refused as a bad line,
+        # with nothing simulated; after a backtrack it is told when it comes due.
+        cases = [
+            ("5 @clear leak\n", 2, "line 1: leak is not set"),
+            ("5 @malf leak 20\n# later\n9 @clear leak\n12 @clear leak\n", 2,
+             "line 4: leak is not set"),
+            ("5 @malf rod-stuck 2\n9 @clear rod-stuck 3\n", 2, "line 2: rod-stuck 3 is not set"),
+            ("5 @malf rcp-trip\n9 @clear rcp-trip\n", 2, "line 2: rcp-trip is not set"),
+            ("5 @malf leak 20 10\n9 @clear leak\n", 0, ""),
+            ("5 @malf rcp-trip\n5 @clear rcp-trip\n", 0, ""),
+            ("5 @malf leak 20\n9 @clear leak\n12 @backtrack 5\n15 @clear leak\n", 1,
+             "leak is not set"),
+        ]
+        for script, code, told in cases:
+            with self.subTest(script=script):
+                csv_path = os.path.join(self.tmp.name, "clear.csv")
+                result = self.sim.run("--seconds", "20", "--csv", csv_path,
+                                      "--backtrack-every", "1", script=script, check=False)
+                self.assertEqual(result.returncode, code, result.stderr)
+                self.assertIn(told, result.stderr)
+                self.assertEqual(os.path.exists(csv_path), code != 2)
+        # A malfunction the start snapshot holds is set from the start.
+        self.sim.run("--seconds", "30", script="10 @malf sg-relief 50\n20 @save relief\n")
+        self.sim.run("--from", "relief", "--seconds", "40", script="30 @clear sg-relief\n")
+
+    def test_only_regular_files_are_read(self):
+        # A FIFO in the snapshot folder, or given as the start, never makes vormel-sim wait.
+        self.sim.run("--seconds", "5", script="5 @save good\n")
+        fifo = self.sim.snapshot("fifo")
+        os.mkfifo(fifo)
+        os.symlink(fifo, self.sim.snapshot("link"))
+        self.assertEqual(len(self.sim.rows("--seconds", "3")), 4)
+        for start in ("fifo", "link", fifo):
+            with self.subTest(start=start):
+                result = self.sim.run("--from", start, check=False)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn("is not a regular file", result.stderr)
+        told = self.sim.run("--seconds", "8", script="5 @load fifo\n", check=False)
+        self.assertEqual(told.returncode, 1)
+        self.assertIn("is not a regular file", told.stderr)
+
+    def test_snapshot_values_beyond_the_model_are_refused(self):
+        # A value the checksum covers but the model cannot compute with: refused naming it.
+        with open(os.path.join(SHIPPED, "full-power.snapshot")) as file:
+            text = file.read()
+        cases = {
+            "PressurePO": ("inf", "PressurePO is not a finite number"),
+            "ReactorPower": ("1e4000", "ReactorPower is too large"),
+            "LevelKO": ("-3", "LevelKO is outside the model's range"),
+            "Regulators[0].Position": ("500", "Regulators[0].Position is outside"),
+            "RcpCount": ("99", "RcpCount is outside"),
+            "sim-time": ("-5", "sim-time must be a number of seconds >= 0"),
+        }
+        for name, (value, reason) in cases.items():
+            with self.subTest(quantity=name):
+                body = "".join(line for line in text.splitlines(keepends=True)
+                               if not line.startswith("checksum = "))
+                body = re.sub(rf"(?m)^{re.escape(name)} = .*$", f"{name} = {value}", body)
+                path = os.path.join(self.tmp.name, "beyond.snapshot")
+                with open(path, "w") as file:
+                    file.write(body + "checksum = %08x\n" % zlib.crc32(body.encode()))
+                result = self.sim.run("--from", path, "--seconds", "5", check=False)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn(reason, result.stderr)
+                self.assertEqual(result.stdout, "", "nothing was simulated")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -79,8 +79,8 @@ int TDdeTool::Run() {
 int TDdeTool::Services() {
   const QString dir = DdeDirectory();
   if (auto problem = SecureDdeDirectory(dir)) {
-    FErr << "vormel-dde: " << QString::fromStdString(*problem) << '\n';
-    return kExitUsage;
+    return Refused(TDdeReply{DdeErrorMessage("error", QLatin1String(DdeClientError::Untrusted),
+                                             QString::fromStdString(*problem))});
   }
   for (const QString& service : RunningDdeServices(dir))
     FOut << service << '\n';

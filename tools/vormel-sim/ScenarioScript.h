@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "instructor/Malfunctions.h"
+
 namespace vormel {
 
 struct TScriptCommand {
@@ -22,9 +24,19 @@ class EScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A script is at most this long; a longer file (a device, a log given by mistake) is refused
+// before it is read whole.
+inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
+inline constexpr int kMaxScriptLines = 100000;
+
 // The commands in posting order: by time, equal times in file order. Throws EScriptError
-// naming the line of the first line that is not a command.
+// naming the line of the first line that is not a command, or the limit a script passes.
 std::vector<TScriptCommand> ParseScript(std::istream& in);
+
+// Refuses, naming its line, a clear of a malfunction that neither the run's start (these set)
+// nor an earlier line of the script sets: known before the run. After a load or a backtrack
+// what is set cannot be told; later clears are checked when they come due.
+void CheckClears(const std::vector<TScriptCommand>& script, std::vector<TMalfunction> set);
 
 // Whether a command of the script is a backtrack: only then can the run's backtrack points be
 // used. A command that does not parse is refused when it comes due and backtracks nowhere.

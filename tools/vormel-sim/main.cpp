@@ -102,12 +102,19 @@ class EUsage : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-double ParseSeconds(const std::string& text) {
+// A number of simulated seconds from least to one simulated year.
+double ParseSeconds(const std::string& option, const std::string& text, double least) {
   double value = 0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0) {
-    throw EUsage("--seconds needs a number >= 0, got \"" + LoggedText(text) + "\"");
+  if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < least) {
+    throw EUsage(option + " needs a number >= " + std::to_string(static_cast<int>(least)) +
+                 ", got " + Quoted(text));
+  }
+  if (value > kMaxRunSeconds) {
+    throw EUsage(option + " " + LoggedText(text) +
+                 " is past the end of a run: at most one simulated year (" +
+                 std::to_string(static_cast<long>(kMaxRunSeconds)) + " s)");
   }
   return value;
 }
@@ -117,7 +124,7 @@ int ParseEvery(const std::string& text) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || value < 1) {
-    throw EUsage("--every needs a whole number >= 1, got \"" + LoggedText(text) + "\"");
+    throw EUsage("--every needs a whole number >= 1, got " + Quoted(text));
   }
   return value;
 }
@@ -134,8 +141,7 @@ TArguments ParseArguments(int argc, char** argv) {
       std::fputs(VersionBanner("vormel-sim").c_str(), stdout);
       std::exit(0);
     }
-    if (option.rfind("--", 0) != 0)
-      throw EUsage("unexpected argument \"" + LoggedText(option) + "\"");
+    if (option.rfind("--", 0) != 0) throw EUsage("unexpected argument " + Quoted(option));
     if (option == "--schema") {
       if (argc != 2) throw EUsage("--schema takes no other option");
       args.Schema = true;
@@ -149,12 +155,7 @@ TArguments ParseArguments(int argc, char** argv) {
     if (i + 1 >= argc) throw EUsage(option + " needs a value");
     const std::string value = argv[++i];
     if (option == "--seconds") {
-      args.Seconds = ParseSeconds(value);
-      if (args.Seconds > kMaxRunSeconds) {
-        throw EUsage("--seconds " + value +
-                     " is past the end of a run: at most one simulated year (" +
-                     std::to_string(static_cast<long>(kMaxRunSeconds)) + " s)");
-      }
+      args.Seconds = ParseSeconds(option, value, 0);
     } else if (option == "--script") {
       args.Script = value;
     } else if (option == "--csv") {
@@ -166,8 +167,7 @@ TArguments ParseArguments(int argc, char** argv) {
     } else if (option == "--from") {
       args.From = value;
     } else if (option == "--backtrack-every") {
-      args.BacktrackEvery = ParseSeconds(value);
-      if (args.BacktrackEvery < 1) throw EUsage("--backtrack-every needs a number >= 1");
+      args.BacktrackEvery = ParseSeconds(option, value, 1);
     }
   }
   return args;
@@ -181,7 +181,7 @@ std::shared_ptr<const TSnapshotData> ReadFrom(const std::string& from) {
   try {
     return std::make_shared<const TSnapshotData>(ParseSnapshot(ReadSnapshotFile(path)));
   } catch (const ESnapshotError& e) {
-    throw EUsage("cannot start from " + LoggedText(from) + ": " + LoggedText(e.what()));
+    throw EUsage("cannot start from " + Quoted(from) + ": " + e.what());
   }
 }
 
@@ -213,16 +213,22 @@ int main(int argc, char** argv) {
     scenario.Notices = &std::cerr;
     if (!args.Script.empty()) {
       std::ifstream script(args.Script);
-      if (!script) throw EUsage("cannot read the script " + args.Script);
+      if (!script) throw EUsage("cannot read the script " + Quoted(args.Script));
       try {
         scenario.Script = ParseScript(script);
       } catch (const EScriptError& e) {
-        throw EUsage(args.Script + ": " + e.what());
+        throw EUsage(LoggedText(args.Script) + ": " + e.what());
       }
       // Opening succeeds on a folder too; only the reading fails.
-      if (script.bad()) throw EUsage("cannot read the script " + args.Script);
+      if (script.bad()) throw EUsage("cannot read the script " + Quoted(args.Script));
     }
     if (!args.From.empty()) scenario.From = ReadFrom(args.From);
+    try {
+      CheckClears(scenario.Script,
+                  scenario.From ? scenario.From->Malfunctions : std::vector<TMalfunction>{});
+    } catch (const EScriptError& e) {
+      throw EUsage(LoggedText(args.Script) + ": " + e.what());
+    }
     scenario.Csv = OpenOutput(args.Csv, csvFile);
     if (!scenario.Csv) throw EUsage("cannot write " + args.Csv);
     if (!args.Messages.empty()) {
