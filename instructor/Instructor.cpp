@@ -161,7 +161,11 @@ std::optional<std::string> TInstructor::Submit(std::string_view text, bool goesO
 std::optional<std::string> TInstructor::CheckAgainstNow(TInstructorCommand& command) {
   switch (command.Kind) {
     case TInstructorCommand::Load:
-      if (!command.GoesOn && FRunState == rsRunning) return kLoadWhileRunning;
+      // An operator command still queued (a Pause) acts before the load: the load is then
+      // checked when it comes due.
+      if (!command.GoesOn && FRunState == rsRunning && !OperatorCommandsWaiting()) {
+        return kLoadWhileRunning;
+      }
       command.Snapshot = std::make_shared<const TSnapshotData>(
           ParseSnapshot(ReadSnapshotFile(FStore.PathOf(command.Name))));
       return std::nullopt;
@@ -218,6 +222,10 @@ void TInstructor::SubmitLoad(std::shared_ptr<const TSnapshotData> snapshot, bool
   command.Snapshot = std::move(snapshot);
   command.GoesOn = goesOn;
   Queue(std::move(command));
+}
+
+bool TInstructor::OperatorCommandsWaiting() const {
+  return FCommands && FCommands->TakenCommands() < FCommands->PostedCommands();
 }
 
 void TInstructor::Queue(TInstructorCommand command) {

@@ -127,6 +127,7 @@ class TInstructor {
   std::optional<std::string> CheckAgainstNow(TInstructorCommand& command);
   std::optional<std::string> CheckClear(const TInstructorCommand& command) const;
   void Queue(TInstructorCommand command);
+  bool OperatorCommandsWaiting() const;
   void Execute(const TInstructorCommand& command, TPlantState& p, std::uint8_t& state);
   void Save(const TInstructorCommand& command, TPlantState& p);
   void Load(const TInstructorCommand& command, TPlantState& p, std::uint8_t& state);

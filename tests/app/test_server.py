@@ -213,6 +213,53 @@ class InstructorTopicTest(ServerTestCase):
             operator.poke(COMMAND_ITEM, "CMD10013")
             self.assertEqual(server.wait(TIMEOUT), 0)
 
+    # A FIFO in the snapshot folder shall neither keep the server from starting nor stall it on
+    # a list; Pause, load, Run given at once shall load every time; a load that a Run given
+    # before it makes impossible shall be refused, at once or as a notice, never in silence.
+    def test_load_keeps_its_order_and_nothing_waits_on_a_fifo(self):
+        data = os.path.join(self.dde_dir, "data")
+        self.env["XDG_DATA_HOME"] = data
+        snapshots = os.path.join(data, "vormel", "snapshots")
+        os.makedirs(snapshots)
+        os.mkfifo(os.path.join(snapshots, "fifo.snapshot"))
+        server = self.start("[]")
+        self.wait_for_socket()
+        with vormel_dde.connect(dde_dir=self.dde_dir) as operator, \
+                vormel_dde.connect(topic="VormelInstructor", dde_dir=self.dde_dir) as instructor:
+            operator.poke(COMMAND_ITEM, "CMD10010")
+            operator.poke(COMMAND_ITEM, "CMD10030")  # speed 7
+            instructor.poke("InstructorCmdItem", "save start")
+            instructor.poke("InstructorCmdItem", "list")
+            listed = self.wait_for(instructor, "Snapshots", lambda t: t[0].startswith("start\t"))
+            self.assertEqual(len(listed), 1, "the FIFO is no snapshot")
+            saved_ms = int(float(listed[0].split("\t")[1]) * 1000)
+            for attempt in range(5):
+                with self.subTest(attempt=attempt):
+                    self.wait_for(operator, "CalcTimeMs",
+                                  lambda t: int(t[0]) > saved_ms + 3000)
+                    operator.poke(COMMAND_ITEM, "CMD10011")
+                    instructor.poke("InstructorCmdItem", "load start")
+                    operator.poke(COMMAND_ITEM, "CMD10010")
+                    # Only the load takes the time back; then the run goes on from there.
+                    self.wait_for(operator, "CalcTimeMs", lambda t: int(t[0]) < saved_ms + 2500)
+                    self.wait_for(operator, "ItemBlockControl", lambda t: t[1] == "Running")
+
+            instructor.advise("Notices", interval_ms=0)
+            operator.poke(COMMAND_ITEM, "CMD10011")
+            self.wait_for(operator, "ItemBlockControl", lambda t: t[1] == "Paused")
+            operator.poke(COMMAND_ITEM, "CMD10010")
+            try:
+                instructor.poke("InstructorCmdItem", "load start")
+                notice = next(instructor.updates(timeout=TIMEOUT))
+                self.assertEqual(notice.item, "Notices")
+                told = vormel_dde.lines(notice.data)[0]
+            except vormel_dde.DdeError as refused:
+                told = refused.message
+            self.assertIn("a snapshot is loaded only while the run is paused or stopped", told)
+
+            operator.poke(COMMAND_ITEM, "CMD10013")
+            self.assertEqual(server.wait(TIMEOUT), 0)
+
 
 if __name__ == "__main__":
     unittest.main()
