@@ -89,7 +89,9 @@ class TPanelGateway final : public QObject {
   QList<TBrowserSession*> FSessions;
   QJsonObject FValues;                // the latest value of every published name
   std::deque<QJsonObject> FMessages;  // the latest operator messages of the run
-  QString FHistoryId;                 // names the run's history, new with each run
+  // Names the run's history, new with each run: random, so that no two runs share a name, not
+  // even runs of two gateways on one port (browsers keep their acknowledgements by it).
+  QString FHistoryId;
   TRateWindow FCommandBudget{kMaxCommandsPerSecond};
   QString FServerState = ServerState::Closed;
   QString FServerDetail;

@@ -83,7 +83,7 @@ connection.addEventListener('server', ({ detail }) => {
 connection.addEventListener('connection', ({ detail }) => {
   const badge = $('connection');
   badge.textContent = t(detail);
-  badge.title = connection.closeReason ?? '';
+  badge.title = detail === 'live' ? '' : connection.closeReason ?? '';
   badge.className = `badge ${detail}`;
   showStaleness();
 });
@@ -146,7 +146,9 @@ const context = () => ({ store, send, confirm: confirmAction, viewer });
 async function topCommand(code, label) {
   if (confirmCodes.has(code) && !(await confirmAction(label))) return;
   const refusal = await send(code);
+  // Cut to the top bar's room; the whole reason is its tooltip (and what screen readers read).
   $('command-refusal').textContent = refusal ? `${label}: ${refusal}` : '';
+  $('command-refusal').title = $('command-refusal').textContent;
 }
 
 function topBar() {
