@@ -1,21 +1,25 @@
 // Measures the browser panel against the real server and gateway on loopback, in Debian's
-// Chromium: publication-to-browser latency at speed 10 with 1 and 10 browsers (also in a bare
-// page that only reads the frames, and in one browser beside 9 other clients), the panel's
-// script time per state frame, the page's memory over a long run, and the gateway's CPU with
-// the server paused and 10 browsers connected.
+// Chromium: publication-to-browser latency at speed 1 and at speed 10 with 1 and 10 browsers
+// (also in a bare page that only reads the frames, and in one browser beside 9 other clients),
+// the panel's script time per state frame, the gateway's CPU with the server paused and 10
+// browsers connected, the renderer's CPU while alarms flash and once they are acknowledged,
+// and the page's memory over a long run.
 //
 //   node bench/panel_bench.mjs build/bin/vormel-web build/bin/VormelDDEServer [LONG_RUN_MINUTES]
 //
 // Latency is the arrival of a state frame carrying a new StepTime (the server's wall-clock
-// time of the calculation step it publishes) minus that time, so it includes the server's own
-// step-to-publication time. A page's frame arrives when its WebSocket message event begins;
-// the panel's work on the frame is the script time, measured apart.
+// time of the calculation step it publishes) minus the arrival of that step's publication at a
+// client of the server's own (publication_clock.mjs); the step's time to its publication, which
+// holds the pacing wait, is reported apart, and so is the sum of the two (fromStep). A page's
+// frame arrives when its WebSocket message event begins; the panel's work on the frame is the
+// script time, measured apart.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createRequire } from 'node:module';
-import { stepLatencyScript } from './step_latency.mjs';
+import { publicationClock } from './publication_clock.mjs';
+import { frameArrivalScript, stepLatency } from './step_latency.mjs';
 
 const require = createRequire(join(process.cwd(), 'web', 'package.json'));
 const { chromium } = require('playwright-core');
@@ -41,23 +45,44 @@ const url = await new Promise((resolve) => {
 });
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: chromiumArgs });
 const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-await context.addInitScript(stepLatencyScript);
+await context.addInitScript(frameArrivalScript);
 
 async function openPage() {
   const page = await context.newPage();
   await page.goto(url);
   await page.waitForFunction(() => window.vormelStats?.frames > 0, null, { timeout: 120000 });
   await page.evaluate(() => {
-    window.latencies = [];
+    window.arrivals = [];
     let last = '';
     window.vormelConnection.addEventListener('state', ({ detail }) => {
       const step = detail.values.StepTime;
       if (!step || step === last) return;
       last = step;
-      window.latencies.push(window.stepLatency(step, window.frameArrival));
+      window.arrivals.push([step, window.frameArrival]);
     });
   });
   return page;
+}
+
+const spread = (values) => ({ median: quantile(values, 0.5), p90: quantile(values, 0.9), p99: quantile(values, 0.99) });
+
+// The latencies of frames that arrived ([StepTime, ms since the epoch]): from the step's
+// publication, the step's own time to its publication, and the two together (from the step).
+function latencies(arrivals) {
+  const fromPublication = [];
+  const toPublication = [];
+  for (const [step, arrival] of arrivals) {
+    const published = clock.published.get(step);
+    if (published === undefined) continue;
+    fromPublication.push(arrival - published);
+    toPublication.push(stepLatency(step, published));
+  }
+  return {
+    samples: fromPublication.length,
+    fromPublication: spread(fromPublication),
+    stepToPublication: spread(toPublication),
+    fromStep: spread(arrivals.map(([step, arrival]) => stepLatency(step, arrival))),
+  };
 }
 
 async function command(page, code) {
@@ -65,11 +90,11 @@ async function command(page, code) {
 }
 
 async function latency(pages, seconds) {
-  for (const page of pages) await page.evaluate(() => { window.latencies = []; });
+  for (const page of pages) await page.evaluate(() => { window.arrivals = []; });
   await sleep(seconds * 1000);
   const all = [];
-  for (const page of pages) all.push(...await page.evaluate(() => window.latencies));
-  return { samples: all.length, median: quantile(all, 0.5), p99: quantile(all, 0.99) };
+  for (const page of pages) all.push(...await page.evaluate(() => window.arrivals));
+  return latencies(all);
 }
 
 function cpuSeconds(pid) {
@@ -91,22 +116,22 @@ async function barePageLatency(seconds) {
   const { page, token } = await barePage();
   const result = await page.evaluate(async ([token, ms]) => {
     const socket = new WebSocket(`ws://${location.host}/ws?token=${token}`);
-    const latencies = [];
+    const arrivals = [];
     let last = '';
     socket.onmessage = ({ data }) => {
       const frame = JSON.parse(data);
       const step = frame.type === 'state' && frame.values.StepTime;
       if (!step || step === last) return;
       last = step;
-      latencies.push(window.stepLatency(step));
+      arrivals.push([step, window.frameArrival]);
     };
     await new Promise((resolve) => { socket.onopen = resolve; });
     await new Promise((resolve) => setTimeout(resolve, ms));
     socket.close();
-    return latencies.slice(1);
+    return arrivals.slice(1);
   }, [token, seconds * 1000]);
   await page.close();
-  return { samples: result.length, median: quantile(result, 0.5), p99: quantile(result, 0.99) };
+  return latencies(result);
 }
 
 // More clients in one page that only holds their sockets: the gateway serves that many more
@@ -123,10 +148,28 @@ async function otherClients(count) {
   return page;
 }
 
+// The renderers' CPU time in s, all pages' together (Chromium's own count).
+const browserSession = await browser.newBrowserCDPSession();
+async function rendererCpuSeconds() {
+  const { processInfo } = await browserSession.send('SystemInfo.getProcessInfo');
+  return processInfo.filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0);
+}
+async function rendererCpu(seconds) {
+  const before = await rendererCpuSeconds();
+  await sleep(seconds * 1000);
+  return `${(((await rendererCpuSeconds()) - before) / seconds * 100).toFixed(1)} % of one core`;
+}
+
 const pages = [await openPage()];
+const clock = await publicationClock(ddeDir);
 await command(pages[0], 10010);
 await pages[0].locator('#run-state[data-state="Running"]').waitFor({ timeout: 30000 });
-for (let i = 0; i < 5; i++) await command(pages[0], 10030);
+// Speed 1: two simulated seconds back to back, then the pacing wait of about 1980 ms.
+for (let i = 0; i < 5; i++) await command(pages[0], 10031);
+await sleep(3000);
+console.log('speed', await pages[0].locator('#speed').textContent());
+console.log('latency, 1 browser at speed 1', await latency(pages, 20));
+for (let i = 0; i < 9; i++) await command(pages[0], 10030);
 await sleep(3000);
 console.log('speed', await pages[0].locator('#speed').textContent());
 console.log('latency, 1 browser', await latency(pages, 20));
@@ -146,6 +189,17 @@ await sleep(20000);
 console.log('gateway CPU, server paused, 10 browsers', `${((cpuSeconds(gateway.pid) - before) / 20 * 100).toFixed(1)} % of one core`);
 
 for (const page of pages.slice(1)) await page.close();
+// One page with unacknowledged alarms, the run paused: the renderer's CPU while they flash and
+// once they are acknowledged. A main coolant pump trip brings limitation messages.
+await command(pages[0], 10010);
+await command(pages[0], 1021);
+await pages[0].locator('#alarm-strip .flash').first().waitFor({ timeout: 60000 });
+await command(pages[0], 10011);
+await sleep(2000);
+console.log('renderer CPU, paused, alarms flashing', await rendererCpu(20));
+await pages[0].evaluate(() => document.querySelector('#page-alarms .alarm-tools button').click());
+console.log('renderer CPU, paused, alarms acknowledged', await rendererCpu(20));
+
 await command(pages[0], 10010);
 const cdp = await context.newCDPSession(pages[0]);
 const heap = async () => {
@@ -164,6 +218,7 @@ for (let minute = 0; minute <= minutes; minute++) {
 const final = await pages[0].evaluate(() => window.vormelStats);
 console.log('panel script per state frame over the whole run', { frames: final.frames, meanMs: final.totalMs / final.frames, maxMs: final.maxMs });
 
+clock.close();
 await browser.close();
 gateway.kill('SIGTERM');
 await new Promise((r) => gateway.on('exit', r));

@@ -94,6 +94,11 @@ bool TBrowserSession::SocketFull() const {
 }
 
 void TBrowserSession::Read(const QString& text) {
+  if (!FFrames.Take()) {
+    Close(QWebSocketProtocol::CloseCodePolicyViolated,
+          QStringLiteral("more than %1 frames a second").arg(kMaxFramesPerSecond));
+    return;
+  }
   const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
   if (!document.isObject()) {
     Close(QWebSocketProtocol::CloseCodeWrongDatatype,
@@ -118,11 +123,6 @@ void TBrowserSession::Read(const QString& text) {
 }
 
 void TBrowserSession::ReadCommand(const QJsonObject& frame) {
-  if (Flooding()) {
-    Close(QWebSocketProtocol::CloseCodePolicyViolated,
-          QStringLiteral("more than %1 commands a second").arg(kMaxCommandsPerSecond));
-    return;
-  }
   const QJsonValue id = frame.value(QLatin1String("id"));
   const QJsonValue code = frame.value(QLatin1String("code"));
   if (FRole == TRole::Viewer) {
@@ -132,14 +132,6 @@ void TBrowserSession::ReadCommand(const QJsonObject& frame) {
   } else {
     emit CommandAsked(this, id, code.toInt());
   }
-}
-
-bool TBrowserSession::Flooding() {
-  const qint64 now = FClock.elapsed();
-  while (!FCommandTimes.empty() && now - FCommandTimes.front() >= 1000)
-    FCommandTimes.pop_front();
-  FCommandTimes.push_back(now);
-  return std::ssize(FCommandTimes) > kMaxCommandsPerSecond;
 }
 
 void TBrowserSession::Close(int code, const QString& reason) {

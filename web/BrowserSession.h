@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <deque>
 
+#include "web/RateWindow.h"
+
 class QWebSocket;
 
 namespace vormel {
@@ -29,11 +31,15 @@ class TBrowserSession final : public QObject {
   // the frames may go, in bursts about every 200 ms (two simulated seconds back to back), so
   // the next burst always comes within this time; without one the held values go alone.
   static constexpr int kHoldForNextMs = 250;
-  // While the server publishes without a change, an empty state frame this often tells the
-  // browser that its values are still current.
-  static constexpr int kHeartbeatMs = 1000;
+  // While the server publishes without a change, an empty state frame tells the browser that
+  // its values are still current: with the first publication this long after the last frame.
+  // A server that publishes once a second while it waits thus keeps every browser's frames
+  // within about a second of each other, far inside the page's 3 s before it calls them stale.
+  static constexpr int kHeartbeatMs = 500;
   static constexpr qint64 kMaxFrameBytes = 64 * 1024;
-  static constexpr int kMaxCommandsPerSecond = 50;
+  // More frames than this in a second close the socket: the bound that keeps a flooding page
+  // from taking the gateway's time (commands have a tighter budget per access token).
+  static constexpr int kMaxFramesPerSecond = 100;
   static constexpr qsizetype kMaxWaitingFrames = 1000;
   // Output the socket may hold unsent before state frames wait and message frames queue.
   static constexpr qint64 kMaxUnsentBytes = 1 << 20;
@@ -59,7 +65,6 @@ class TBrowserSession final : public QObject {
  private:
   void Read(const QString& frame);
   void ReadCommand(const QJsonObject& frame);
-  bool Flooding();
   void Close(int code, const QString& reason);
   void Flush();
   bool SocketFull() const;
@@ -71,9 +76,9 @@ class TBrowserSession final : public QObject {
   bool FHeartbeat = false;          // an empty state frame is due
   QTimer FStateTimer;
   QElapsedTimer FSinceState;
-  std::deque<qint64> FStateTimes;    // ms of the state frames of the last second
-  std::deque<qint64> FCommandTimes;  // ms of the commands of the last second
+  std::deque<qint64> FStateTimes;  // ms of the state frames of the last second
   QElapsedTimer FClock;
+  TRateWindow FFrames{kMaxFramesPerSecond};  // the frames the browser sent in the last second
   bool FClosing = false;
 };
 

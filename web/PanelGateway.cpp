@@ -62,11 +62,13 @@ TPanelGateway::TPanelGateway(const TPanelSchema& schema, TGatewayOptions options
       FListener(new QTcpServer(this)),
       FWebSockets(new QWebSocketServer(QStringLiteral("vormel-web"),
                                        QWebSocketServer::NonSecureMode, this)),
-      FLink(std::make_unique<TServerLink>(schema, FOptions.Service, FOptions.ReplyTimeoutMs)) {
+      FLink(std::make_unique<TServerLink>(schema, FOptions.Service, FOptions.ReplyTimeoutMs)),
+      FHistoryId(NewAccessToken()) {
   connect(FListener, &QTcpServer::newConnection, this, &TPanelGateway::Accept);
   connect(FWebSockets, &QWebSocketServer::newConnection, this, &TPanelGateway::Welcome);
   connect(FLink.get(), &TServerLink::Published, this, &TPanelGateway::TakePublication);
   connect(FLink.get(), &TServerLink::StateChanged, this, &TPanelGateway::TakeServerState);
+  connect(FLink.get(), &TServerLink::ServerChanged, this, &TPanelGateway::StartHistory);
   connect(FLink.get(), &TServerLink::CommandDone, this,
           [this](quint64 ticket, const QString& refusal) {
             const TWaitingReply waiting = FWaitingReplies.take(ticket);
@@ -197,10 +199,7 @@ void TPanelGateway::Welcome() {
                    {"role", *role == TRole::Operator ? "operator" : "viewer"},
                    {"schema", FSchema.Json()}});
     session->Send(ServerFrame());
-    QJsonArray history;
-    for (const QJsonObject& message : FMessages)
-      history.append(message);
-    session->Send({{"type", "history"}, {"messages", history}});
+    session->Send(HistoryFrame());
     session->AddState(FValues);
   }
 }
@@ -213,6 +212,12 @@ void TPanelGateway::Forget(TBrowserSession* session) {
 void TPanelGateway::RunCommand(TBrowserSession* session, const QJsonValue& id, int code) {
   if (!FSchema.IsCommand(code)) {
     session->Reply(id, QStringLiteral("unknown command code %1").arg(code));
+    return;
+  }
+  if (!FCommandBudget.Take()) {
+    session->Reply(id, QStringLiteral("not sent: the operator's link has sent %1 commands in "
+                                      "the last second (all its pages together)")
+                           .arg(kMaxCommandsPerSecond));
     return;
   }
   const quint64 ticket = FNextTicket++;
@@ -267,6 +272,7 @@ void TPanelGateway::TakePublication(const QJsonObject& values, const QList<QJson
     changed.insert(value.key(), value.value());
   }
   for (QJsonObject message : messages) {
+    if (FSchema.StartsRun(message)) StartHistory();
     // The simulated time the gateway knows when the message comes.
     message.insert(QLatin1String("type"), QLatin1String("message"));
     message.insert(QLatin1String("calcTimeMs"), FValues.value(QLatin1String("CalcTimeMs")));
@@ -287,6 +293,21 @@ void TPanelGateway::TakeServerState(const QString& state, const QString& detail)
         qPrintable(detail));
   for (TBrowserSession* session : QList(FSessions))
     session->Send(ServerFrame());
+}
+
+void TPanelGateway::StartHistory() {
+  FMessages.clear();
+  FHistoryId = NewAccessToken();
+  const QJsonObject history = HistoryFrame();
+  for (TBrowserSession* session : QList(FSessions))
+    session->Send(history);
+}
+
+QJsonObject TPanelGateway::HistoryFrame() const {
+  QJsonArray messages;
+  for (const QJsonObject& message : FMessages)
+    messages.append(message);
+  return {{"type", "history"}, {"run", FHistoryId}, {"messages", messages}};
 }
 
 QJsonObject TPanelGateway::ServerFrame() const {

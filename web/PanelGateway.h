@@ -18,6 +18,7 @@
 #include "web/BrowserSession.h"
 #include "web/HttpHead.h"
 #include "web/PanelSchema.h"
+#include "web/RateWindow.h"
 #include "web/ServerLink.h"
 
 class QTcpServer;
@@ -42,6 +43,9 @@ class TPanelGateway final : public QObject {
  public:
   // Operator messages kept for browsers that connect later.
   static constexpr qsizetype kMessageHistory = 2000;
+  // The operator's commands in any second, from all pages that use the operator's link: a page
+  // that opens socket after socket shares the one budget.
+  static constexpr int kMaxCommandsPerSecond = 50;
 
   TPanelGateway(const TPanelSchema& schema, TGatewayOptions options);
   ~TPanelGateway() override;
@@ -67,7 +71,11 @@ class TPanelGateway final : public QObject {
   bool LaunchServer();
   void TakePublication(const QJsonObject& values, const QList<QJsonObject>& messages);
   void TakeServerState(const QString& state, const QString& detail);
+  // A new run (a new server, or a run started afresh) starts a new message history, which
+  // every browser gets in place of the old one.
+  void StartHistory();
   QJsonObject ServerFrame() const;
+  QJsonObject HistoryFrame() const;
   QString Origin(const QString& host) const;
 
   const TPanelSchema& FSchema;
@@ -80,7 +88,11 @@ class TPanelGateway final : public QObject {
   std::unique_ptr<TServerLink> FLink;
   QList<TBrowserSession*> FSessions;
   QJsonObject FValues;                // the latest value of every published name
-  std::deque<QJsonObject> FMessages;  // the latest operator messages
+  std::deque<QJsonObject> FMessages;  // the latest operator messages of the run
+  // Names the run's history, new with each run: random, so that no two runs share a name, not
+  // even runs of two gateways on one port (browsers keep their acknowledgements by it).
+  QString FHistoryId;
+  TRateWindow FCommandBudget{kMaxCommandsPerSecond};
   QString FServerState = ServerState::Closed;
   QString FServerDetail;
   bool FStartedServer = false;

@@ -8,6 +8,9 @@
 namespace vormel {
 namespace {
 
+constexpr int kRunStartedMessage = 9;
+constexpr int kFreeText = 999999;  // the message number of a free text
+
 std::optional<TPanelLineType> LineType(const QString& name) {
   static const QHash<QString, TPanelLineType> kTypes = {
       {"real", TPanelLineType::Real},         {"integer", TPanelLineType::Integer},
@@ -63,6 +66,13 @@ std::optional<TPanelSchema> TPanelSchema::FromJson(const QByteArray& json, QStri
   }
   for (const QJsonValue command : schema.FJson.value(QLatin1String("commands")).toArray())
     schema.FCommands.insert(command[QLatin1String("code")].toInt());
+  for (const QJsonValue message : schema.FJson.value(QLatin1String("messages")).toArray()) {
+    if (message[QLatin1String("id")].toInt() != kRunStartedMessage) continue;
+    for (const char* language : {"cs", "en", "de"}) {
+      const QString text = message[QLatin1String(language)].toString();
+      if (!text.isEmpty()) schema.FRunStartTexts.insert(text);
+    }
+  }
   if (schema.FItems.isEmpty() || schema.FCommands.isEmpty()) {
     problem = QStringLiteral("the schema names no items or no commands");
     return std::nullopt;
@@ -74,6 +84,11 @@ bool TPanelSchema::IsMessageItem(const QString& item) const {
   const auto lines = FLines.constFind(item);
   return lines != FLines.constEnd() && lines->size() == 1 &&
          lines->front().Type == TPanelLineType::Message;
+}
+
+bool TPanelSchema::StartsRun(const QJsonObject& message) const {
+  return message.value(QLatin1String("id")).toInt() == kFreeText &&
+         FRunStartTexts.contains(message.value(QLatin1String("text")).toString());
 }
 
 void TPanelSchema::ReadItem(const QString& item, const QString& data, QJsonObject& values) const {

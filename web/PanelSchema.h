@@ -33,6 +33,9 @@ class TPanelSchema {
   // An item whose every text is one operator message (SrvMsg): never coalesced.
   bool IsMessageItem(const QString& item) const;
   bool IsCommand(int code) const { return FCommands.contains(code); }
+  // Whether an operator message (as ReadServerMessage reads it) is the server's "run started",
+  // which it sends as a free text in its language when a run starts afresh.
+  bool StartsRun(const QJsonObject& message) const;
 
   // Adds the values of one item text to values: numbers as numbers, flags as booleans,
   // texts as they are; a number that does not read is null.
@@ -43,6 +46,7 @@ class TPanelSchema {
   QStringList FItems;
   QHash<QString, std::vector<TPanelLine>> FLines;
   QSet<int> FCommands;
+  QSet<QString> FRunStartTexts;  // the texts of message 9 in every language
 };
 
 // One SrvMsg text: queue time "yyyymmdd hh:nn:ss.zzz", message and sound numbers (999999 for

@@ -1,8 +1,11 @@
 #include "web/ServerLink.h"
 
+#include <sys/stat.h>
+#include <QFile>
 #include <chrono>
 
 #include "dde/DdeClient.h"
+#include "dde/DdeDirectory.h"
 
 namespace vormel {
 namespace {
@@ -12,6 +15,18 @@ const QString kCommandItem = QStringLiteral("VormelDdeServerCmdItem");
 constexpr int kPollMs = 10;  // how long the thread waits for an update at a time
 constexpr auto kRetry = std::chrono::seconds(1);
 const QString kRunState = QStringLiteral("StateText");
+
+// Which server listens on the service's socket: every server makes its socket anew when it
+// starts, so the socket file's inode and change time tell one server from the next.
+QString ServerIdentity(const QString& service) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(DdeSocketPath(service, DdeDirectory())).constData(), &info) != 0)
+    return {};
+  return QStringLiteral("%1:%2.%3")
+      .arg(info.st_ino)
+      .arg(info.st_ctim.tv_sec)
+      .arg(info.st_ctim.tv_nsec);
+}
 
 }  // namespace
 
@@ -83,6 +98,10 @@ bool TServerLink::Open(TDdeClient& client) {
     const bool silent = connected.Error() == QLatin1String(DdeClientError::NoReply);
     ReportState(silent ? ServerState::NotAnswering : ServerState::Closed, connected.Text());
     return false;
+  }
+  if (const QString server = ServerIdentity(FService); server != FServer) {
+    FServer = server;
+    emit ServerChanged();
   }
   // The current texts first, then every change; a request of the message item would repeat
   // the last message, so that item is only advised.

@@ -51,6 +51,9 @@ class TServerLink final : public QObject {
   // refusal is empty when the server took the command.
   void CommandDone(quint64 ticket, const QString& refusal);
   void StateChanged(const QString& state, const QString& detail);
+  // The conversation was opened to another server than the last one (a server started anew):
+  // comes before that server's first values.
+  void ServerChanged();
 
  private:
   struct TCommand {
@@ -78,6 +81,7 @@ class TServerLink final : public QObject {
   QString FState;
   int FAdviseIntervalMs = -1;      // the interval the items are advised with; -1 before advising
   QHash<QString, QString> FTexts;  // the last text of each item, to read only changed ones
+  QString FServer;                 // which server the last conversation was with
   std::thread FThread;
 };
 

@@ -96,19 +96,7 @@ class GatewayTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(Dir.isValid());
     qputenv("DDE_DIR", Dir.path().toUtf8());
-    Server = std::make_unique<TDdeServer>(kService.toStdString());
-    Topic = &Server->AddTopic("VormelDdeServerConv");
-    Topic->AddItem("VormelDdeServerCmdItem").SetPokeHandler([this](TDdeItem& item) {
-      Pokes.push_back(item.Text());
-      if (item.Text() == "CMD" + std::to_string(kRefusedCode))
-        return std::optional<std::string>(kRefusal);
-      return std::optional<std::string>();
-    });
-    for (const std::string& item : kItems)
-      Topic->AddItem(item);
-    // As in the server: every operator message is delivered, never coalesced.
-    Topic->FindItem("SrvMsg")->SetEventItem(true);
-    ASSERT_FALSE(Server->Register().has_value());
+    ASSERT_NO_FATAL_FAILURE(StartStandIn());
 
     Gateway.setProgram(QStringLiteral(VORMEL_WEB_PATH));
     Gateway.setArguments(
@@ -132,6 +120,30 @@ class GatewayTest : public ::testing::Test {
     Gateway.terminate();
     Gateway.waitForFinished(5000);
     qunsetenv("DDE_DIR");
+  }
+
+  // The stand-in of the service, registered anew (a server started anew makes a new socket).
+  void StartStandIn() {
+    Server = std::make_unique<TDdeServer>(kService.toStdString());
+    Topic = &Server->AddTopic("VormelDdeServerConv");
+    Topic->AddItem("VormelDdeServerCmdItem").SetPokeHandler([this](TDdeItem& item) {
+      Pokes.push_back(item.Text());
+      if (item.Text() == "CMD" + std::to_string(kRefusedCode))
+        return std::optional<std::string>(kRefusal);
+      return std::optional<std::string>();
+    });
+    for (const std::string& item : kItems)
+      Topic->AddItem(item);
+    // As in the server: every operator message is delivered, never coalesced.
+    Topic->FindItem("SrvMsg")->SetEventItem(true);
+    ASSERT_FALSE(Server->Register().has_value());
+  }
+
+  // Publishes an operator message as the server does: free texts have number 999999.
+  void PostMessage(const std::string& text, int id = 999999, int sound = 999999) {
+    char record[64];
+    std::snprintf(record, sizeof record, "20260101 00:00:00.000%06d%06d", id, sound);
+    Topic->FindItem("SrvMsg")->SetText(record + text);
   }
 
   QUrl SocketUrl(const QUrl& page) const {
@@ -249,8 +261,8 @@ TEST_F(GatewayTest, AnswersEveryCommandAndPokesOnlyTheOperatorsKnownOnes) {
   EXPECT_EQ(Pokes, (std::vector<std::string>{"CMD10011", "CMD2120"}));
 }
 
-// A malformed frame, an oversized frame and a flood of commands each close that browser's
-// socket with the reason, leave other browsers connected and poke nothing of theirs.
+// A malformed frame, an oversized frame and a flood of frames each close that browser's socket
+// with the reason, leave other browsers connected and poke nothing of theirs.
 TEST_F(GatewayTest, ClosesOnlyTheSocketThatMisbehaves) {
   auto bystander = Open(OperatorUrl);
   struct Case {
@@ -267,10 +279,10 @@ TEST_F(GatewayTest, ClosesOnlyTheSocketThatMisbehaves) {
        ""},
       {"flood",
        [](TBrowser& b) {
-         for (int i = 0; i < 60; ++i)
+         for (int i = 0; i < 150; ++i)
            b.Send({{"type", "command"}, {"code", 4242}, {"id", i}});
        },
-       "more than 50 commands a second"},
+       "more than 100 frames a second"},
   };
   for (const Case& c : cases) {
     auto browser = Open(OperatorUrl);
@@ -291,6 +303,99 @@ TEST_F(GatewayTest, ClosesOnlyTheSocketThatMisbehaves) {
   EXPECT_EQ(Pokes, std::vector<std::string>{"CMD10011"});
 }
 
+// The operator's commands share one budget of 50 a second, however many sockets the operator's
+// link opens: the commands over it are refused with the reason and never reach the service,
+// and the sockets stay open.
+TEST_F(GatewayTest, SharesTheCommandBudgetAmongTheSocketsOfTheOperatorsLink) {
+  std::unique_ptr<TBrowser> browsers[] = {Open(OperatorUrl), Open(OperatorUrl)};
+  constexpr int kPerSocket = 35;
+  int id = 0;
+  for (int i = 0; i < kPerSocket; ++i)
+    for (auto& browser : browsers)
+      browser->Send({{"type", "command"}, {"code", 10011}, {"id", ++id}});
+  ASSERT_TRUE(Eventually([&] {
+    return std::all_of(std::begin(browsers), std::end(browsers), [](const auto& browser) {
+      return browser->OfType("ack").size() + browser->OfType("nack").size() == kPerSocket;
+    });
+  }));
+  std::size_t acks = 0;
+  for (const auto& browser : browsers) {
+    acks += browser->OfType("ack").size();
+    for (const QJsonObject& nack : browser->OfType("nack"))
+      EXPECT_EQ(nack["reason"].toString(),
+                "not sent: the operator's link has sent 50 commands in the last second (all its "
+                "pages together)");
+    EXPECT_EQ(browser->Socket.state(), QAbstractSocket::ConnectedState);
+  }
+  EXPECT_EQ(acks, 50u);
+  EXPECT_EQ(Pokes.size(), 50u);
+}
+
+// Each run has a history of its own: the server's "run started" (in any of its languages) and a
+// new server each start one, which replaces the old one in every browser and is all that a
+// browser connecting later gets, under a name of its own.
+TEST_F(GatewayTest, StartsANewMessageHistoryWithEachRun) {
+  const auto histories = [](const TBrowser& browser) { return browser.OfType("history"); };
+  const auto texts = [](const QJsonObject& history) {
+    std::vector<std::string> found;
+    for (const QJsonValue message : history["messages"].toArray())
+      found.push_back(message["text"].toString().toStdString());
+    return found;
+  };
+  auto early = Open(OperatorUrl);
+  PostMessage("old run 1");
+  PostMessage("old run 2");
+  ASSERT_TRUE(Eventually([&] { return early->OfType("message").size() == 2; }));
+  {
+    auto later = Open(OperatorUrl);
+    ASSERT_TRUE(Eventually([&] { return !histories(*later).empty(); }));
+    EXPECT_EQ(texts(histories(*later).back()),
+              (std::vector<std::string>{"old run 1", "old run 2"}));
+  }
+  const QString oldRun = histories(*early).back()["run"].toString();
+
+  struct Case {
+    const char* What;
+    std::function<void()> StartRun;
+    std::vector<std::string> History;  // what a browser connecting afterwards is given
+  } cases[] = {
+      {"run started, in Czech",
+       [&] { PostMessage("Start běhu simulace"); },
+       {"Start běhu simulace"}},
+      {"run started, in English",
+       [&] { PostMessage("Start of simulation"); },
+       {"Start of simulation"}},
+      {"a new server",
+       [&] {
+         Server.reset();
+         StartStandIn();
+       },
+       {}},
+  };
+  QString lastRun = oldRun;
+  for (const Case& c : cases) {
+    const std::size_t before = histories(*early).size();
+    c.StartRun();
+    ASSERT_TRUE(Eventually([&] { return histories(*early).size() == before + 1; }, 10000))
+        << c.What;
+    EXPECT_TRUE(texts(histories(*early).back()).empty()) << c.What;
+    const QString run = histories(*early).back()["run"].toString();
+    EXPECT_FALSE(run.isEmpty()) << c.What;
+    EXPECT_NE(run, lastRun) << c.What;
+    lastRun = run;
+    auto late = Open(OperatorUrl);
+    ASSERT_TRUE(Eventually([&] { return !histories(*late).empty(); })) << c.What;
+    EXPECT_EQ(texts(histories(*late).back()), c.History) << c.What;
+    EXPECT_EQ(histories(*late).back()["run"].toString(), run) << c.What;
+  }
+  // A message like any other is not the start of a run.
+  const std::size_t before = histories(*early).size();
+  PostMessage("Start běhu simulace ");
+  PostMessage("Start běhu simulace", 9, 999999);
+  ASSERT_TRUE(Eventually([&] { return early->OfType("message").size() == 6; }));
+  EXPECT_EQ(histories(*early).size(), before);
+}
+
 // Every operator message of a burst reaches the browser once and in order, while the state
 // frames of a thousand publications are coalesced to at most ten in a second, the last one
 // carrying the latest values.
@@ -303,11 +408,7 @@ TEST_F(GatewayTest, DeliversEveryMessageOnceAndCoalescesTheState) {
   constexpr int kPublications = 1000;
   for (int i = 1; i <= kPublications; ++i) {
     Topic->FindItem("ItemBlockPO")->SetText(std::to_string(i) + "\r\n3000");
-    if (i <= kMessages) {
-      char record[64];
-      std::snprintf(record, sizeof record, "20260101 00:00:00.000999999%06dburst %d", i, i);
-      Topic->FindItem("SrvMsg")->SetText(record);
-    }
+    if (i <= kMessages) PostMessage("burst " + std::to_string(i), 999999, i);
     if (i % 50 == 0) QCoreApplication::processEvents();
   }
   ASSERT_TRUE(Eventually([&] {
@@ -486,11 +587,12 @@ class GatewayWithServerTest : public ::testing::Test {
 };
 
 // A server that stops answering makes commands fail with the reason and the panel say so; once
-// it answers again the gateway is connected again. A server that ends is reported closed, and
-// the browser's Start starts a new one.
+// it answers again the gateway is connected again, with the run's history kept. A server that
+// ends is reported closed, and the browser's Start starts a new one, with a history of its own.
 TEST_F(GatewayWithServerTest, SurvivesASilentAndAClosedServer) {
   ServerPid = FindServerPid();
   ASSERT_GT(ServerPid, 0);
+  const std::size_t histories = Browser->OfType("history").size();
   kill(ServerPid, SIGSTOP);
   Browser->Send({{"type", "command"}, {"code", 10011}, {"id", 1}});
   ASSERT_TRUE(Eventually([&] { return Browser->Reply(1).has_value(); }, 10000));
@@ -500,6 +602,8 @@ TEST_F(GatewayWithServerTest, SurvivesASilentAndAClosedServer) {
   kill(ServerPid, SIGCONT);
   ASSERT_TRUE(Eventually([&] { return LastServerState() == "connected"; }, 15000));
   ServerPid = -1;
+  // The same server again: its run and its history go on.
+  EXPECT_EQ(Browser->OfType("history").size(), histories);
 
   Browser->Send({{"type", "command"}, {"code", 10013}, {"id", 2}});
   ASSERT_TRUE(Eventually([&] { return LastServerState() == "closed"; }, 15000));
@@ -508,6 +612,9 @@ TEST_F(GatewayWithServerTest, SurvivesASilentAndAClosedServer) {
   ASSERT_TRUE(Eventually([&] { return Browser->Reply(3).has_value(); }));
   EXPECT_EQ((*Browser->Reply(3))["type"].toString(), "ack");
   EXPECT_TRUE(Eventually([&] { return LastServerState() == "connected"; }, 15000));
+  // A new server: a new history, in place of the old one.
+  ASSERT_TRUE(Eventually([&] { return Browser->OfType("history").size() == histories + 1; }));
+  EXPECT_NE(Browser->OfType("history").back()["run"], Browser->OfType("history").front()["run"]);
 }
 
 }  // namespace

@@ -1,22 +1,22 @@
-// The operator messages as an alarm list, newest first: simulated and wall time, number,
-// text in the chosen language, priority, acknowledged or not. Acknowledging is this
-// browser's own and never reaches the plant; the browser keeps it across a reload.
-// Unacknowledged alarms of priority 1-4 flash.
+// The operator messages of the run as an alarm list, newest first: simulated and wall time,
+// number, text in the chosen language, priority, acknowledged or not. Acknowledging is this
+// browser's own and never reaches the plant; the browser keeps it across a reload, for the run
+// it was given in. Unacknowledged alarms of priority 1-4 flash (a CSS animation).
 import { simClock, wallClock } from './format.js';
 import { t } from './i18n.js';
 
 const priorities = { protection: 1, 'limitation-D': 1, 'limitation-A': 2, 'limitation-B': 3, 'limitation-C': 4, automatic: 5, information: 6 };
 
 // What tells one message from another: the server stamps each with its wall time.
-export const messageKey = (m) => `${m.time}|${m.id}|${m.sound}|${m.text}`;
+const messageKey = (m) => `${m.time}|${m.id}|${m.sound}|${m.text}`;
 
-// The acknowledged messages' keys in the browser's storage, as many as the gateway's
-// history holds.
+// The acknowledged messages' keys in the browser's storage, each with the run whose history
+// it was acknowledged in, as many as the gateway's history holds.
 const ackedStore = 'vormel.acked';
 const ackedKept = 2000;
 const storedAcks = () => {
   try {
-    return new Set(JSON.parse(localStorage.getItem(ackedStore) ?? '[]'));
+    return new Set(JSON.parse(globalThis.localStorage?.getItem(ackedStore) ?? '[]'));
   } catch {
     return new Set();
   }
@@ -26,6 +26,7 @@ export class Alarms extends EventTarget {
   constructor(texts) {
     super();
     this.texts = texts;
+    this.run = '';
     this.records = [];
     this.lists = [];
     this.acked = storedAcks();
@@ -33,12 +34,26 @@ export class Alarms extends EventTarget {
 
   priority(record) { return priorities[this.texts.entry(record)?.class] ?? 6; }
   unacked() { return this.records.reduce((n, r) => n + (r.acked ? 0 : 1), 0); }
+  ackKey(message) { return `${this.run}|${messageKey(message)}`; }
+
+  // The gateway's history of a run (named run) in place of the list: a run's messages are
+  // acknowledged only by what was acknowledged in that run.
+  replace(run, messages) {
+    this.run = run;
+    this.records = messages.map((message) => this.record(message));
+    this.renderAll();
+    this.changed();
+  }
 
   add(message) {
-    const record = { ...message, acked: this.acked.has(messageKey(message)), priority: this.priority(message) };
+    const record = this.record(message);
     this.records.push(record);
     for (const list of this.lists) list.insert(record);
     this.changed();
+  }
+
+  record(message) {
+    return { ...message, acked: this.acked.has(this.ackKey(message)), priority: this.priority(message) };
   }
 
   acknowledge(record) { this.acknowledgeEach([record]); }
@@ -47,12 +62,12 @@ export class Alarms extends EventTarget {
   acknowledgeEach(records) {
     for (const record of records) {
       record.acked = true;
-      this.acked.delete(messageKey(record));  // kept as the newest
-      this.acked.add(messageKey(record));
+      this.acked.delete(this.ackKey(record));  // kept as the newest
+      this.acked.add(this.ackKey(record));
     }
     const keys = [...this.acked].slice(-ackedKept);
     this.acked = new Set(keys);
-    localStorage.setItem(ackedStore, JSON.stringify(keys));
+    globalThis.localStorage?.setItem(ackedStore, JSON.stringify(keys));
     for (const list of this.lists) list.render();
     this.changed();
   }
@@ -95,22 +110,34 @@ export class Alarms extends EventTarget {
 
   row(record, compact) {
     const tr = document.createElement('tr');
-    tr.className = `p${record.priority}${record.acked ? '' : ' unacked'}${!record.acked && record.priority <= 4 ? ' flash' : ''}`;
+    tr.className = `p${record.priority}${record.acked ? '' : ' unacked'}`;
     const cell = (text, cls) => {
       const td = tr.insertCell();
       td.textContent = text;
       if (cls) td.className = cls;
       return td;
     };
+    // The priority; while a high one is unacknowledged, a copy in alarm colours over it blinks.
+    // Only the copy's opacity is animated, which the compositor does without the page's script,
+    // style or paint.
+    const priority = (text) => {
+      const td = cell(text, 'prio');
+      if (record.acked || record.priority > 4) return;
+      const flash = document.createElement('span');
+      flash.className = 'flash';
+      flash.textContent = text;
+      flash.setAttribute('aria-hidden', 'true');
+      td.append(flash);
+    };
     cell(simClock(record.calcTimeMs), 'num');
     if (compact) {
-      cell(String(record.priority), 'prio');
-      cell(this.texts.text(record), 'text').title = this.texts.text(record);
+      priority(String(record.priority));
+      cell(this.texts.brief(record), 'text').title = this.texts.text(record);
     } else {
       cell(wallClock(record.time), 'num');
       cell(String(record.id !== 999999 ? record.id : record.sound !== 999999 ? record.sound : '—'), 'num');
       cell(this.texts.text(record), 'text');
-      cell(t(`prio${record.priority}`), 'prio');
+      priority(t(`prio${record.priority}`));
     }
     const state = cell('');
     if (record.acked) {

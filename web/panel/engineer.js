@@ -25,7 +25,7 @@ export function engineerTable(container, store, schema) {
       cell(item.item);
       cell(String(line.line), 'num');
       cell(line.name);
-      const value = cell('', 'num');
+      const value = cell('', line.type === 'message' ? 'num' : 'num published');
       cell(unitOf(line));
       cell(line.description ?? '');
       if (line.type === 'message') continue;

@@ -14,7 +14,7 @@ export const systems = [
 export const equipment = [
   { id: 'reactor', system: 'primary', kind: 'reactor', name: n('Reaktor', 'Reactor', 'Reaktor'),
     mode: 'ReactorModeText', modes: { Manual: 1000, Power: 1002, Pressure: 1003, Temperature: 1004 },
-    rodsOut: 1005, rodsIn: 1006,
+    rodsOut: 1005, rodsIn: 1006, rods: 'CurrentRodGroupPosition',
     values: ['ReactorPower', 'CoreThermalPower', 'Reaktivita', 'ReactorPeriod', 'CurrentRodGroup', 'CurrentRodGroupPosition'] },
   { id: 'rcp', system: 'primary', kind: 'pumps', name: n('Hlavní cirkulační čerpadla', 'Main coolant pumps', 'Hauptkühlmittelpumpen'),
     count: 'PumpsRunning0', start: 1020, stop: 1021, values: ['PrutokPO'] },

@@ -1,9 +1,12 @@
 // A faceplate: the small control of one piece of equipment, with its state, its values and
 // a button for each of its commands. The same faceplate opens from the mimic and stands on
-// the system pages. A refused command says why under the buttons.
+// the system pages. Under the buttons it says what became of the last command: refused and
+// why, sent and taken by the server, and, when the publications after it show the state it
+// should have changed as it was, that nothing changed.
+import { EffectWatch, effectOf } from './effects.js';
 import { confirmCodes } from './equipment.js';
 import { withUnit } from './format.js';
-import { pick, quantityName, t } from './i18n.js';
+import { pick, quantityDescription, quantityName, t } from './i18n.js';
 
 const modeText = (mode) => (mode === 'A' ? 'A (auto)' : mode === 'R' ? 'R (manual)' : mode ?? '—');
 
@@ -18,17 +21,25 @@ export function faceplate(eq, ctx) {
   const status = document.createElement('div');
   status.className = 'status';
   status.setAttribute('role', 'status');
+  const say = (text, ok) => {
+    status.className = ok ? 'status ok' : 'status';
+    status.textContent = text;
+  };
 
-  const row = (label, name, show = (v) => withUnit(ctx.store.line(name), v)) => {
+  // The rows by published name, for saying what stayed as it was.
+  const rows = new Map();
+  const row = (label, name, show = (v) => withUnit(ctx.store.line(name), v), description) => {
     const el = document.createElement('div');
     el.className = 'row';
     const key = document.createElement('span');
     key.className = 'label';
     key.textContent = label;
+    if (description) key.title = description;
     const value = document.createElement('span');
-    value.className = 'num';
+    value.className = 'num published';
     el.append(key, value);
     root.append(el);
+    rows.set(name, { label, show });
     stops.push(ctx.store.watch(name, (v) => { value.textContent = show(v); }));
   };
   const buttons = document.createElement('div');
@@ -38,22 +49,47 @@ export function faceplate(eq, ctx) {
     b.textContent = t(labelKey);
     b.setAttribute('aria-label', `${pick(eq.name)}: ${t(labelKey)}`);
     b.disabled = ctx.viewer;
+    if (ctx.viewer) b.title = t('viewerNote');
     if (confirmCodes.has(code)) b.classList.add('danger');
     b.addEventListener('click', () => act(b.textContent, code));
     buttons.append(b);
     if (enabledWhen) stops.push(ctx.store.watch(enabledWhen.name, (v) => { b.disabled = ctx.viewer || !enabledWhen.test(v); }));
   };
 
+  // The watch of the last command's effect, stopped by the next command and by dispose.
+  let stopWatch = () => {};
+  const watchEffect = (name, before) => {
+    const watch = new EffectWatch(before);
+    let second = ctx.store.get('CalcTimeMs');
+    stopWatch = ctx.store.onUpdate((values) => {
+      if (!('CalcTimeMs' in values) || values.CalcTimeMs === second) return;
+      second = values.CalcTimeMs;
+      const verdict = watch.second(ctx.store.get(name));
+      if (!verdict) return;
+      stopWatch();
+      const { label, show } = rows.get(name);
+      if (verdict === 'unchanged') say(`${t('noChange')}: ${label} ${show(before)}`, true);
+    });
+  };
+
   const act = async (label, code) => {
     if (confirmCodes.has(code) && !(await ctx.confirm(`${pick(eq.name)}: ${label}`))) return;
-    status.className = 'status ok';
-    status.textContent = '…';
+    stopWatch();
+    const effect = effectOf(eq, code);
+    const before = ctx.store.get(effect);
+    say('…', true);
+    let refusedMode = false;
     const refusal = await ctx.send(code, (message) => {
-      status.className = 'status';
-      status.textContent = message;
+      refusedMode = true;
+      stopWatch();
+      say(message);
     });
-    status.className = refusal ? 'status' : 'status ok';
-    if (refusal || status.textContent === '…') status.textContent = refusal ?? t('ackd');
+    if (refusal) {
+      say(refusal);
+    } else if (!refusedMode) {
+      say(t('sent'), true);
+      if (rows.has(effect)) watchEffect(effect, before);
+    }
   };
 
   switch (eq.kind) {
@@ -106,7 +142,8 @@ export function faceplate(eq, ctx) {
       for (const { label, code } of eq.buttons) button(label, code);
       break;
   }
-  for (const name of eq.values ?? []) row(quantityName(name, ctx.store.line(name)), name);
+  for (const name of eq.values ?? []) row(quantityName(name), name, undefined, quantityDescription(name, ctx.store.line(name)));
+  if (ctx.viewer) say(t('viewerNote'), true);
   root.append(buttons, status);
-  return { element: root, dispose: () => stops.forEach((stop) => stop()) };
+  return { element: root, dispose: () => { stopWatch(); stops.forEach((stop) => stop()); } };
 }

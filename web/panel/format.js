@@ -32,10 +32,19 @@ export function withUnit(line, value) {
 // "yyyymmdd hh:nn:ss.zzz" -> "hh:nn:ss"
 export function wallClock(time) { return time?.slice(9, 17) ?? ''; }
 
-// Simulated milliseconds as h:mm:ss.
+const two = (n) => String(n).padStart(2, '0');
+
+// Simulated milliseconds as hh:mm:ss.
 export function simClock(ms) {
   if (typeof ms !== 'number') return '';
   const s = Math.floor(ms / 1000);
-  const two = (n) => String(n).padStart(2, '0');
   return `${two(Math.floor(s / 3600))}:${two(Math.floor(s / 60) % 60)}:${two(s % 60)}`;
+}
+
+// Simulated seconds on a chart's time axis: m:ss within the first hour, h:mm:ss after it.
+export function axisTime(seconds) {
+  const s = Math.round(seconds);
+  const hours = Math.floor(s / 3600);
+  const minutes = Math.floor(s / 60) % 60;
+  return hours ? `${hours}:${two(minutes)}:${two(s % 60)}` : `${minutes}:${two(s % 60)}`;
 }

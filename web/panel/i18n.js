@@ -7,7 +7,7 @@ const labels = {
   speed: ['Rychlost', 'Speed', 'Tempo'],
   speedUp: ['Rychlost o stupeň výš', 'Speed one step up', 'Tempo eine Stufe höher'],
   speedDown: ['Rychlost o stupeň níž', 'Speed one step down', 'Tempo eine Stufe niedriger'],
-  sounds: ['Hlášení', 'Sounds', 'Ansagen'],
+  sounds: ['Zvuk', 'Sounds', 'Ansagen'],
   run: ['Start', 'Run', 'Start'],
   pause: ['Pauza', 'Pause', 'Pause'],
   stop: ['Stop', 'Stop', 'Stopp'],
@@ -29,7 +29,7 @@ const labels = {
   tabSecondary: ['Sekundární okruh', 'Secondary', 'Sekundärkreis'],
   tabTurbine: ['Turbína a elektro', 'Turbine & electrical', 'Turbine & Elektro'],
   tabCooling: ['Chladicí voda', 'Cooling water', 'Kühlwasser'], tabTrends: ['Trendy', 'Trends', 'Trends'],
-  tabAlarms: ['Hlášení', 'Alarms', 'Meldungen'], tabEngineer: ['Tabulka', 'Engineer', 'Tabelle'],
+  tabAlarms: ['Alarmy', 'Alarms', 'Meldungen'], tabEngineer: ['Tabulka', 'Engineer', 'Tabelle'],
   keyQuantities: ['Hlavní veličiny', 'Key quantities', 'Hauptgrößen'],
   newestAlarms: ['Nejnovější hlášení', 'Newest messages', 'Neueste Meldungen'],
   ackAll: ['Potvrdit vše', 'Acknowledge all', 'Alle quittieren'], ack: ['Potvrdit', 'Acknowledge', 'Quittieren'],
@@ -59,19 +59,37 @@ const labels = {
   closedState: ['zavřeno', 'closed', 'zu'], onState: ['zapnut', 'closed (on)', 'ein'], offState: ['vypnut', 'open (off)', 'aus'],
   confirmYes: ['Provést', 'Carry out', 'Ausführen'], confirmNo: ['Zpět', 'Cancel', 'Abbrechen'],
   confirmQuestion: ['Opravdu provést: %s?', 'Really carry out: %s?', 'Wirklich ausführen: %s?'],
-  ackd: ['Přijato', 'Accepted', 'Angenommen'], noReply: ['brána neodpověděla', 'no reply from the gateway', 'keine Antwort vom Gateway'],
+  sent: ['odesláno – server převzal', 'sent — the server took it', 'gesendet – vom Server übernommen'],
+  noChange: ['beze změny', 'no change', 'keine Änderung'], noReply: ['brána neodpověděla', 'no reply from the gateway', 'keine Antwort vom Gateway'],
   currentGroup: ['aktuální skupina', 'current group', 'aktuelle Gruppe'], group: ['skupina', 'group', 'Gruppe'],
   viewer: ['jen sledování', 'watch only', 'nur Ansicht'],
+  viewerNote: ['Odkaz jen ke sledování: povely nelze dávat.', 'A watch-only link: it cannot send commands.', 'Ein Link nur zum Ansehen: er kann keine Befehle senden.'],
 };
 
 const languages = ['cs', 'en', 'de'];
-let current = localStorage.getItem('vormel.language') || 'cs';
-if (!languages.includes(current)) current = 'cs';
+// Slovak readers read Czech.
+const readAs = { cs: 'cs', sk: 'cs', en: 'en', de: 'de' };
+const chosenKey = 'vormel.language';
+
+// The panel's language: the one the user chose in the panel, else the first of the browser's
+// preferred languages (navigator.languages, such as "de-AT") that the panel speaks, else English.
+export function chooseLanguage(chosen, preferred) {
+  if (languages.includes(chosen)) return chosen;
+  for (const tag of preferred ?? []) {
+    const language = readAs[String(tag).toLowerCase().split('-')[0]];
+    if (language) return language;
+  }
+  return 'en';
+}
+
+const storage = globalThis.localStorage;
+let current = chooseLanguage(storage?.getItem(chosenKey), globalThis.navigator?.languages);
 
 export function language() { return current; }
-export function setLanguage(code) {
-  current = languages.includes(code) ? code : 'cs';
-  localStorage.setItem('vormel.language', current);
+// Shows the panel in a language; the user's own choice (chosen) is kept for the next visits.
+export function setLanguage(code, chosen = false) {
+  current = chooseLanguage(code, []);
+  if (chosen) storage?.setItem(chosenKey, current);
   document.documentElement.lang = current;
 }
 
@@ -121,6 +139,13 @@ export class MessageTexts {
   entry(record) {
     return this.byId.get(record.id !== 999999 ? record.id : record.sound);
   }
+
+  // The text shortened to what tells it from the others, for a narrow list: a limitation
+  // message ("Působení limitačního systému A: <cause>") as "LS A: <cause>".
+  brief(record, lang = current) {
+    const group = record.id === 999999 && /^limitation-(.)$/.exec(this.entry(record)?.class ?? '')?.[1];
+    return group ? `LS ${group}: ${this.entry(record)[lang]}` : this.text(record, lang);
+  }
 }
 
 const placeholder = /%-?\d*(?:\.\d+)?[sdf]/g;
@@ -140,51 +165,96 @@ function fillTemplate(template, values) {
   return template.replace(placeholder, () => values[i++] ?? '');
 }
 
-// The faceplates' quantities in Czech and German; in English they read the schema's own
-// description of the line.
-const quantityNames = {
-  ReactorPower: { cs: 'Výkon reaktoru (neutronový)', de: 'Reaktorleistung (Neutronenleistung)' },
-  CoreThermalPower: { cs: 'Tepelný výkon aktivní zóny', de: 'Thermische Kernleistung' },
-  Reaktivita: { cs: 'Celková reaktivita', de: 'Gesamtreaktivität' },
-  ReactorPeriod: { cs: 'Perioda reaktoru (99999 při stálém výkonu)', de: 'Reaktorperiode (99999 bei konstanter Leistung)' },
-  CurrentRodGroup: { cs: 'Pracovní skupina tyčí', de: 'Aktuelle Steuerstabgruppe' },
-  CurrentRodGroupPosition: { cs: 'Poloha pracovní skupiny (0 zasunuta, 350 vysunuta)', de: 'Stellung der aktuellen Gruppe (0 eingefahren, 350 ausgefahren)' },
-  PrutokPO: { cs: 'Průtok chladiva primárním okruhem', de: 'Kühlmitteldurchsatz des Primärkreises' },
-  HeaterPowerKO: { cs: 'Výkon ohříváků kompenzátoru objemu', de: 'Heizleistung des Druckhalters' },
-  SprayFlowKO: { cs: 'Vstřik do kompenzátoru objemu (kg/s krát 5)', de: 'Sprühmenge in den Druckhalter (kg/s mal 5)' },
-  MakeupFlow: { cs: 'Doplňování primárního okruhu', de: 'Einspeisung in den Primärkreis' },
-  LetdownFlow: { cs: 'Odpouštění z primárního okruhu', de: 'Abfluss aus dem Primärkreis' },
-  BoricAcidConc: { cs: 'Koncentrace kyseliny borité v chladivu', de: 'Borsäurekonzentration im Kühlmittel' },
-  BoricAcidConcMakeup: { cs: 'Koncentrace kyseliny borité v doplňování', de: 'Borsäurekonzentration der Einspeisung' },
-  FlowNv: { cs: 'Průtok napájecí vody', de: 'Speisewasserdurchsatz' },
-  LevelPG: { cs: 'Hladina v parogenerátoru', de: 'Füllstand im Dampferzeuger' },
-  FlowKond: { cs: 'Průtok kondenzátu', de: 'Kondensatdurchsatz' },
-  LevelNN: { cs: 'Hladina v napájecí nádrži', de: 'Füllstand im Speisewasserbehälter' },
-  FlowKondDrain: { cs: 'Odpouštění kondenzátu', de: 'Kondensatablass' },
-  LevelKond: { cs: 'Hladina v kondenzátoru', de: 'Füllstand im Kondensator' },
-  FlowKondMakeup: { cs: 'Doplňování kondenzátoru', de: 'Einspeisung in den Kondensator' },
-  FlowNTOSteam: { cs: 'Topná pára nízkotlakého ohříváku', de: 'Heizdampf des Niederdruckvorwärmers' },
-  TempNTO: { cs: 'Teplota za nízkotlakým ohřívákem', de: 'Temperatur nach dem Niederdruckvorwärmer' },
-  FlowVTOSteam: { cs: 'Topná pára vysokotlakého ohříváku', de: 'Heizdampf des Hochdruckvorwärmers' },
-  TempVTO: { cs: 'Teplota za vysokotlakým ohřívákem', de: 'Temperatur nach dem Hochdruckvorwärmer' },
-  FlowNNSteam: { cs: 'Topná pára napájecí nádrže', de: 'Heizdampf des Speisewasserbehälters' },
-  TempNN: { cs: 'Teplota v napájecí nádrži', de: 'Temperatur im Speisewasserbehälter' },
-  FlowPSK: { cs: 'Přepouštění páry do kondenzátoru', de: 'Dampfumleitung in den Kondensator' },
-  PressureHPK: { cs: 'Tlak v hlavním parním kolektoru', de: 'Druck im Frischdampfsammler' },
-  FlowPSA: { cs: 'Přepouštění páry do atmosféry', de: 'Dampfabblasen in die Atmosphäre' },
-  SpeedTG: { cs: 'Otáčky turbogenerátoru', de: 'Drehzahl des Turbosatzes' },
-  PowerTG: { cs: 'Výkon turbogenerátoru', de: 'Leistung des Turbosatzes' },
-  FlowTurbine: { cs: 'Pára regulačním ventilem turbíny', de: 'Dampf durch das Turbinenregelventil' },
-  PowerElNet: { cs: 'Elektrický výkon netto', de: 'Elektrische Nettoleistung' },
-  HouseLoad: { cs: 'Vlastní spotřeba', de: 'Eigenbedarf' },
-  FlowCoolingWater: { cs: 'Průtok chladicí vody', de: 'Kühlwasserdurchsatz' },
-  TempCWIn: { cs: 'Teplota chladicí vody na vstupu', de: 'Kühlwassertemperatur am Eintritt' },
-  TempCWOut: { cs: 'Teplota chladicí vody na výstupu', de: 'Kühlwassertemperatur am Austritt' },
-  TempCWMean: { cs: 'Střední teplota chladicí vody', de: 'Mittlere Kühlwassertemperatur' },
+// The faceplates' quantities: a short name for the label, and the full description for its
+// tooltip (in English the schema's own description of the line).
+const n = (cs, en, de) => ({ cs, en, de });
+const quantities = {
+  ReactorPower: { label: n('Výkon reaktoru', 'Reactor power', 'Reaktorleistung'),
+    cs: 'Výkon reaktoru (neutronový)', de: 'Reaktorleistung (Neutronenleistung)' },
+  CoreThermalPower: { label: n('Tepelný výkon AZ', 'Core thermal power', 'Thermische Kernleistung'),
+    cs: 'Tepelný výkon aktivní zóny', de: 'Thermische Kernleistung' },
+  Reaktivita: { label: n('Reaktivita', 'Reactivity', 'Reaktivität'),
+    cs: 'Celková reaktivita', de: 'Gesamtreaktivität' },
+  ReactorPeriod: { label: n('Perioda reaktoru', 'Reactor period', 'Reaktorperiode'),
+    cs: 'Perioda reaktoru (99999 při stálém výkonu)', de: 'Reaktorperiode (99999 bei konstanter Leistung)' },
+  CurrentRodGroup: { label: n('Pracovní skupina', 'Current rod group', 'Aktuelle Gruppe'),
+    cs: 'Pracovní skupina tyčí', de: 'Aktuelle Steuerstabgruppe' },
+  CurrentRodGroupPosition: { label: n('Poloha prac. skupiny', 'Current group position', 'Stellung akt. Gruppe'),
+    cs: 'Poloha pracovní skupiny (0 zasunuta, 350 vysunuta)', de: 'Stellung der aktuellen Gruppe (0 eingefahren, 350 ausgefahren)' },
+  PrutokPO: { label: n('Průtok PO', 'Primary flow', 'Primärdurchsatz'),
+    cs: 'Průtok chladiva primárním okruhem', de: 'Kühlmitteldurchsatz des Primärkreises' },
+  HeaterPowerKO: { label: n('Výkon ohříváků', 'Heater power', 'Heizleistung'),
+    cs: 'Výkon ohříváků kompenzátoru objemu', de: 'Heizleistung des Druckhalters' },
+  SprayFlowKO: { label: n('Vstřik (kg/s × 5)', 'Spray flow (kg/s × 5)', 'Sprühmenge (kg/s × 5)'),
+    cs: 'Vstřik do kompenzátoru objemu (kg/s krát 5)', de: 'Sprühmenge in den Druckhalter (kg/s mal 5)' },
+  MakeupFlow: { label: n('Doplňování', 'Make-up flow', 'Einspeisung'),
+    cs: 'Doplňování primárního okruhu', de: 'Einspeisung in den Primärkreis' },
+  LetdownFlow: { label: n('Odpouštění', 'Letdown flow', 'Abfluss'),
+    cs: 'Odpouštění z primárního okruhu', de: 'Abfluss aus dem Primärkreis' },
+  BoricAcidConc: { label: n('H3BO3 v chladivu', 'Boric acid, coolant', 'Borsäure, Kühlmittel'),
+    cs: 'Koncentrace kyseliny borité v chladivu', de: 'Borsäurekonzentration im Kühlmittel' },
+  BoricAcidConcMakeup: { label: n('H3BO3 v doplňování', 'Boric acid, make-up', 'Borsäure, Einspeisung'),
+    cs: 'Koncentrace kyseliny borité v doplňování', de: 'Borsäurekonzentration der Einspeisung' },
+  FlowNv: { label: n('Napájecí voda', 'Feedwater flow', 'Speisewasser'),
+    cs: 'Průtok napájecí vody', de: 'Speisewasserdurchsatz' },
+  LevelPG: { label: n('Hladina PG', 'Steam gen. level', 'DE-Füllstand'),
+    cs: 'Hladina v parogenerátoru', de: 'Füllstand im Dampferzeuger' },
+  FlowKond: { label: n('Kondenzát', 'Condensate flow', 'Kondensat'),
+    cs: 'Průtok kondenzátu', de: 'Kondensatdurchsatz' },
+  LevelNN: { label: n('Hladina NN', 'Feedwater tank level', 'SWB-Füllstand'),
+    cs: 'Hladina v napájecí nádrži', de: 'Füllstand im Speisewasserbehälter' },
+  FlowKondDrain: { label: n('Odpouštění kond.', 'Condensate discharge', 'Kondensatablass'),
+    cs: 'Odpouštění kondenzátu', de: 'Kondensatablass' },
+  LevelKond: { label: n('Hladina v kond.', 'Condenser level', 'Kondensator-Füllstand'),
+    cs: 'Hladina v kondenzátoru', de: 'Füllstand im Kondensator' },
+  FlowKondMakeup: { label: n('Doplňování kond.', 'Condenser make-up', 'Kondensator-Einspeisung'),
+    cs: 'Doplňování kondenzátoru', de: 'Einspeisung in den Kondensator' },
+  FlowNTOSteam: { label: n('Pára do NTO', 'LP heater steam', 'ND-Vorwärmerdampf'),
+    cs: 'Topná pára nízkotlakého ohříváku', de: 'Heizdampf des Niederdruckvorwärmers' },
+  TempNTO: { label: n('Teplota za NTO', 'LP heater outlet', 'Nach ND-Vorwärmer'),
+    cs: 'Teplota za nízkotlakým ohřívákem', de: 'Temperatur nach dem Niederdruckvorwärmer' },
+  FlowVTOSteam: { label: n('Pára do VTO', 'HP heater steam', 'HD-Vorwärmerdampf'),
+    cs: 'Topná pára vysokotlakého ohříváku', de: 'Heizdampf des Hochdruckvorwärmers' },
+  TempVTO: { label: n('Teplota za VTO', 'HP heater outlet', 'Nach HD-Vorwärmer'),
+    cs: 'Teplota za vysokotlakým ohřívákem', de: 'Temperatur nach dem Hochdruckvorwärmer' },
+  FlowNNSteam: { label: n('Pára do NN', 'Feedwater tank steam', 'SWB-Heizdampf'),
+    cs: 'Topná pára napájecí nádrže', de: 'Heizdampf des Speisewasserbehälters' },
+  TempNN: { label: n('Teplota v NN', 'Feedwater tank temp.', 'SWB-Temperatur'),
+    cs: 'Teplota v napájecí nádrži', de: 'Temperatur im Speisewasserbehälter' },
+  FlowPSK: { label: n('Přepouštění PSK', 'Dump to condenser', 'Umleitung Kondensator'),
+    cs: 'Přepouštění páry do kondenzátoru', de: 'Dampfumleitung in den Kondensator' },
+  PressureHPK: { label: n('Tlak HPK', 'Main steam pressure', 'Frischdampfdruck'),
+    cs: 'Tlak v hlavním parním kolektoru', de: 'Druck im Frischdampfsammler' },
+  FlowPSA: { label: n('Přepouštění PSA', 'Dump to atmosphere', 'Abblasen Atmosphäre'),
+    cs: 'Přepouštění páry do atmosféry', de: 'Dampfabblasen in die Atmosphäre' },
+  SpeedTG: { label: n('Otáčky TG', 'Turbine speed', 'Turbinendrehzahl'),
+    cs: 'Otáčky turbogenerátoru', de: 'Drehzahl des Turbosatzes' },
+  PowerTG: { label: n('Výkon TG', 'Turbogenerator power', 'Turbosatzleistung'),
+    cs: 'Výkon turbogenerátoru', de: 'Leistung des Turbosatzes' },
+  FlowTurbine: { label: n('Pára do turbíny', 'Turbine steam flow', 'Turbinendampf'),
+    cs: 'Pára regulačním ventilem turbíny', de: 'Dampf durch das Turbinenregelventil' },
+  PowerElNet: { label: n('El. výkon netto', 'Net electric power', 'Elektr. Nettoleistung'),
+    cs: 'Elektrický výkon netto', de: 'Elektrische Nettoleistung' },
+  HouseLoad: { label: n('Vlastní spotřeba', 'House load', 'Eigenbedarf'),
+    cs: 'Vlastní spotřeba', de: 'Eigenbedarf' },
+  FlowCoolingWater: { label: n('Chladicí voda', 'Cooling water flow', 'Kühlwasser'),
+    cs: 'Průtok chladicí vody', de: 'Kühlwasserdurchsatz' },
+  TempCWIn: { label: n('Teplota na vstupu', 'Inlet temperature', 'Eintrittstemperatur'),
+    cs: 'Teplota chladicí vody na vstupu', de: 'Kühlwassertemperatur am Eintritt' },
+  TempCWOut: { label: n('Teplota na výstupu', 'Outlet temperature', 'Austrittstemperatur'),
+    cs: 'Teplota chladicí vody na výstupu', de: 'Kühlwassertemperatur am Austritt' },
+  TempCWMean: { label: n('Střední teplota', 'Mean temperature', 'Mittlere Temperatur'),
+    cs: 'Střední teplota chladicí vody', de: 'Mittlere Kühlwassertemperatur' },
 };
 
-// A published quantity's name in the chosen language: the schema's description (English) where
-// the panel has no other.
-export function quantityName(name, line) {
-  return quantityNames[name]?.[current] ?? line?.description ?? name;
+// A published quantity's short name in the chosen language (the schema's name where the panel
+// has none).
+export function quantityName(name) {
+  return quantities[name]?.label[current] ?? name;
+}
+
+// The quantity's full description in the chosen language (in English the schema's own), for
+// the label's tooltip.
+export function quantityDescription(name, line) {
+  return (current === 'en' ? undefined : quantities[name]?.[current]) ?? line?.description ?? quantityName(name);
 }

@@ -54,7 +54,7 @@ export function indicators(container, store, schema) {
     for (const limit of limits) shape('line', { class: 'limit', x1: x(limit.threshold), x2: x(limit.threshold), y1: 0, y2: 14 });
     const pointer = shape('rect', { class: 'pointer', x: 0, y: 0, width: 3, height: 14 });
     const value = document.createElement('output');
-    value.className = 'num';
+    value.className = 'num published';
     value.setAttribute('aria-label', pick(quantity.label));
     row.append(name, svg, value);
     container.append(row);

@@ -24,6 +24,15 @@ export function mimic(svg, store, schema, openFaceplate) {
     return node;
   };
   const pipe = (points, thin) => el('polyline', { class: thin ? 'pipe thin' : 'pipe', points });
+  // A text that shows published values, after a caption when given: the returned tspan takes
+  // the value, and a "?" after it (mark) shows while the data are stale.
+  const valueText = (attrs, parent = svg, label = '', mark = ' ?') => {
+    const text = el('text', { ...attrs, class: `${attrs.class} published` }, parent);
+    if (label) el('tspan', { class: 'caption' }, text, `${label} `);
+    const shown = el('tspan', {}, text);
+    el('tspan', { class: 'stale-mark' }, text, mark);
+    return shown;
+  };
   const caption = (x, y, text, anchor = 'start') => el('text', { class: 'caption', x, y, 'text-anchor': anchor }, svg, text);
   const title = (x, y, text, anchor = 'start') => el('text', { class: 'title', x, y, 'text-anchor': anchor }, svg, text);
 
@@ -32,13 +41,12 @@ export function mimic(svg, store, schema, openFaceplate) {
   const value = (x, y, name, label = '') => {
     const line = store.line(name) ?? { decimals: 1, unit: 'degC' };
     const limits = (schema.limits ?? []).filter((l) => l.name === name);
-    const text = el('text', { class: 'value', x, y, 'text-anchor': 'end' });
-    if (label) el('tspan', { class: 'caption' }, text, `${label} `);
-    const number = el('tspan', {}, text);
+    const number = valueText({ class: 'value', x, y, 'text-anchor': 'end' }, svg, label);
+    const text = number.parentNode;
     const unit = unitOf(line);
     watch(name, (v) => {
       const { level, mark } = typeof v === 'number' ? judge(v, limits, 0) : { level: '', mark: '' };
-      text.setAttribute('class', `value ${level}`);
+      text.setAttribute('class', `value published ${level}`);
       number.textContent = `${mark}${formatValue(line, v)}${unit ? ` ${unit}` : ''}`;
     });
     return text;
@@ -69,7 +77,7 @@ export function mimic(svg, store, schema, openFaceplate) {
       right: { x: x + 16, y: y + 4, 'text-anchor': 'start' },
       above: { x, y: y - 14, 'text-anchor': 'middle' },
     }[labelAt];
-    const text = el('text', { class: 'mode', ...at }, g);
+    const text = valueText({ class: 'mode', ...at }, g);
     const show = () => {
       const position = store.get(eq.position);
       const mode = eq.mode ? store.get(eq.mode) : undefined;
@@ -91,7 +99,7 @@ export function mimic(svg, store, schema, openFaceplate) {
     const g = equipment(id, { x: x - 16, y: y - 16, width: 56, height: 32 });
     const circle = el('circle', { class: 'pump', cx: x, cy: y, r: 11 }, g);
     el('path', { d: `M${x - 5},${y - 7} L${x + 8},${y} L${x - 5},${y + 7} Z`, fill: '#222' }, g);
-    const text = el('text', { class: 'mode', x: x + label.dx, y: y + label.dy }, g);
+    const text = valueText({ class: 'mode', x: x + label.dx, y: y + label.dy }, g);
     watch(eq.count, (n) => {
       circle.setAttribute('class', n > 0 ? 'pump running' : 'pump');
       text.textContent = `×${formatValue(null, n)}`;
@@ -126,7 +134,8 @@ export function mimic(svg, store, schema, openFaceplate) {
     const slot = el('rect', { class: 'rodslot', x, y: 130, width: 14, height: 180 }, reactor);
     const rod = el('rect', { class: 'rod', x, y: 130, width: 14, height: 0 }, reactor);
     el('text', { class: 'caption', x: x + 7, y: 324, 'text-anchor': 'middle' }, reactor, String(group));
-    const position = el('text', { class: 'caption rodpos', x: x + 7, y: 342, 'text-anchor': 'middle' }, reactor);
+    // The groups stand 22 px apart: the mark goes without a space.
+    const position = valueText({ class: 'caption rodpos', x: x + 7, y: 342, 'text-anchor': 'middle' }, reactor, '', '?');
     const show = () => {
       const p = store.get(`RodGroupPosition${group}`);
       if (typeof p === 'number') rod.setAttribute('height', (180 * Math.max(0, Math.min(rodTravel, rodTravel - p))) / rodTravel);
@@ -136,7 +145,7 @@ export function mimic(svg, store, schema, openFaceplate) {
     watch(`RodGroupPosition${group}`, show);
     watch('CurrentRodGroup', show);
   }
-  const reactorMode = el('text', { class: 'mode', x: 105, y: 118, 'text-anchor': 'middle' }, reactor);
+  const reactorMode = valueText({ class: 'mode', x: 105, y: 118, 'text-anchor': 'middle' }, reactor);
   watch('ReactorModeText', (m) => { reactorMode.textContent = m ? t(m) : ''; });
   value(180, 392, 'ReactorPower', 'N');
   value(180, 408, 'CoreThermalPower', 'Q');
@@ -152,10 +161,10 @@ export function mimic(svg, store, schema, openFaceplate) {
   value(370, 102, 'TempKO', 't');
   const heaters = equipment('heaters', { x: 282, y: 166, width: 96, height: 30 });
   el('path', { d: 'M238,188 l6,-8 l6,8 l6,-8 l6,8 l6,-8', stroke: '#222', fill: 'none', 'stroke-width': 2 }, heaters);
-  const heaterText = el('text', { class: 'mode', x: 286, y: 186 }, heaters);
+  const heaterText = valueText({ class: 'mode', x: 286, y: 186 }, heaters);
   const sprays = equipment('sprays', { x: 282, y: 106, width: 80, height: 22 });
   el('path', { d: 'M253,58 l-8,10 M253,58 l0,12 M253,58 l8,10', stroke: '#222', 'stroke-width': 2 }, sprays);
-  const sprayText = el('text', { class: 'mode', x: 286, y: 121 }, sprays);
+  const sprayText = valueText({ class: 'mode', x: 286, y: 121 }, sprays);
   const steps = (text, step, mode, label) => {
     const show = () => { text.textContent = `${label} ${formatValue(null, store.get(step))} ${store.get(mode) ?? ''}`; };
     watch(step, show);
@@ -213,11 +222,11 @@ export function mimic(svg, store, schema, openFaceplate) {
 
   const turbine = equipment('turbine', { x: 740, y: 30, width: 220, height: 130 });
   el('path', { class: 'valve', d: 'M742,60 L742,80 L762,60 L762,80 Z' }, turbine);
-  const turbineValveText = el('text', { class: 'mode', x: 752, y: 100, 'text-anchor': 'middle' }, turbine);
+  const turbineValveText = valueText({ class: 'mode', x: 752, y: 100, 'text-anchor': 'middle' }, turbine);
   watch('SteamRegulatorPosition1', (v) => { turbineValveText.textContent = `${formatValue(null, v)} %`; });
   el('path', { class: 'vessel', d: 'M820,55 L940,30 L940,130 L820,105 Z' }, turbine);
   el('text', { class: 'title', x: 880, y: 84, 'text-anchor': 'middle' }, turbine, 'TG');
-  const turbineMode = el('text', { class: 'mode', x: 880, y: 148, 'text-anchor': 'middle' }, turbine);
+  const turbineMode = valueText({ class: 'mode', x: 880, y: 148, 'text-anchor': 'middle' }, turbine);
   watch('TurbineModeText', (m) => { turbineMode.textContent = m ? t(m) : ''; });
   pipe('762,70 820,70');
   pipe('940,80 978,80');
@@ -265,19 +274,19 @@ export function mimic(svg, store, schema, openFaceplate) {
   const lp = equipment('lpheater', { x: 680, y: 390, width: 60, height: 60 });
   el('rect', { class: 'vessel', x: 690, y: 415, width: 44, height: 30, rx: 4 }, lp);
   el('text', { class: 'caption', x: 712, y: 410, 'text-anchor': 'middle' }, lp, 'NTO');
-  const lpText = el('text', { class: 'mode', x: 712, y: 462, 'text-anchor': 'middle' }, lp);
+  const lpText = valueText({ class: 'mode', x: 712, y: 462, 'text-anchor': 'middle' }, lp);
   watch('RegulatorPosition12', (v) => { lpText.textContent = `${formatValue(null, v)} %`; });
   vessel(585, 410, 80, 38, 'LevelNN', 0, 4);
   const tank = equipment('tanksteam', { x: 585, y: 380, width: 80, height: 30 });
   el('text', { class: 'title', x: 625, y: 402, 'text-anchor': 'middle' }, tank, 'NN');
-  const tankText = el('text', { class: 'mode', x: 662, y: 402 }, tank);
+  const tankText = valueText({ class: 'mode', x: 662, y: 402 }, tank);
   watch('RegulatorPosition14', (v) => { tankText.textContent = `${formatValue(null, v)} %`; });
   value(660, 476, 'LevelNN', 'H');
   pumps('feedpumps', 555, 430, { dx: 2, dy: -15 });
   const hp = equipment('hpheater', { x: 495, y: 440, width: 50, height: 40 });
   el('rect', { class: 'vessel', x: 500, y: 446, width: 40, height: 22, rx: 4 }, hp);
   el('text', { class: 'caption', x: 495, y: 461, 'text-anchor': 'end' }, hp, 'VTO');
-  const hpText = el('text', { class: 'mode', x: 546, y: 462 }, hp);
+  const hpText = valueText({ class: 'mode', x: 546, y: 462 }, hp);
   watch('RegulatorPosition13', (v) => { hpText.textContent = `${formatValue(null, v)} %`; });
   valve('feedvalve', 460, 400, true, 'left');
   value(580, 250, 'FlowNv', pick({ cs: 'napáj.', en: 'feed', de: 'Speise' }));

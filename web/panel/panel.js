@@ -1,6 +1,6 @@
 // The operator panel: joins the gateway's frames to the views (top bar, mimic, indicators,
 // trends, alarms, system pages, engineer's table) and the operator's actions to commands.
-import { Alarms, messageKey } from './alarms.js';
+import { Alarms } from './alarms.js';
 import { Connection } from './connection.js';
 import { engineerTable } from './engineer.js';
 import { equipment, systems, confirmCodes } from './equipment.js';
@@ -19,6 +19,7 @@ let alarms;
 let texts;
 let viewer = false;
 let built = false;
+let serverState = 'connected';  // the gateway's word on the server ('closed', 'not-answering')
 const rebuilders = [];
 // Listeners for the messages that follow a command (the server's mode refusals).
 const messageWatchers = new Set();
@@ -36,6 +37,8 @@ translatePage();
 
 connection.addEventListener('schema', ({ detail }) => {
   viewer = detail.role === 'viewer';
+  $('role').hidden = !viewer;
+  $('role').title = t('viewerNote');
   if (built) return;
   built = true;
   store.setSchema(detail.schema);
@@ -64,24 +67,50 @@ connection.addEventListener('message', ({ detail }) => {
   for (const watcher of messageWatchers) watcher(detail);
 });
 
-connection.addEventListener('history', ({ detail }) => {
-  const known = new Set(alarms.records.map(messageKey));
-  for (const message of detail.messages) if (!known.has(messageKey(message))) alarms.add(message);
-});
+// The gateway's history of the run, in place of the list (a new run has a history of its own).
+connection.addEventListener('history', ({ detail }) => alarms.replace(detail.run, detail.messages));
 
 connection.addEventListener('server', ({ detail }) => {
-  const banner = $('server-banner');
-  banner.hidden = detail.state === 'connected';
-  $('server-text').textContent = `${t(detail.state === 'closed' ? 'serverClosed' : 'serverSilent')}${detail.detail ? ` (${detail.detail})` : ''}`;
+  serverState = detail.state;
+  $('server-banner').hidden = detail.state === 'connected';
+  $('server-text').textContent = serverText();
+  // The gateway's own words (which socket, which reply) on hover: the tab row is narrow.
+  $('server-banner').title = detail.detail ?? '';
   $('start-server').hidden = !(detail.state === 'closed' && detail.canStart && !viewer);
+  showStaleness();
 });
 
 connection.addEventListener('connection', ({ detail }) => {
   const badge = $('connection');
-  badge.textContent = viewer && detail === 'live' ? `${t('live')} · ${t('viewer')}` : t(detail);
+  badge.textContent = t(detail);
+  badge.title = detail === 'live' ? '' : connection.closeReason ?? '';
   badge.className = `badge ${detail}`;
-  document.body.classList.toggle('stale', detail !== 'live');
+  showStaleness();
 });
+
+// What the page shows is current only while its connection is live and the gateway has the
+// server; otherwise every value is marked stale (panel.css: the stale colour and a "?") and
+// the run state says what became of the server.
+function showStaleness() {
+  document.body.classList.toggle('stale', connection.state !== 'live' || serverState !== 'connected');
+  showRunState();
+}
+
+// The server's absence in words, or nothing while the gateway has it.
+function serverText() {
+  if (serverState === 'connected') return '';
+  return t(serverState === 'closed' ? 'serverClosed' : 'serverSilent');
+}
+
+function showRunState() {
+  const state = store.get('StateText');
+  const gone = serverText();
+  const badge = $('run-state');
+  badge.textContent = gone || (state ? t(state) : '—');
+  badge.dataset.state = gone ? serverState : state ?? '';
+  // The server's absence is news, not a stale value.
+  badge.classList.toggle('published', !gone);
+}
 
 // Sends a command; resolves to null when the server took it, else to the reason. Messages of
 // a refused mode that come within three seconds go to onRefusal.
@@ -117,15 +146,14 @@ const context = () => ({ store, send, confirm: confirmAction, viewer });
 async function topCommand(code, label) {
   if (confirmCodes.has(code) && !(await confirmAction(label))) return;
   const refusal = await send(code);
+  // Cut to the top bar's room; the whole reason is its tooltip (and what screen readers read).
   $('command-refusal').textContent = refusal ? `${label}: ${refusal}` : '';
+  $('command-refusal').title = $('command-refusal').textContent;
 }
 
 function topBar() {
   const others = (line) => store.nameOf('ItemBlockOthers', line);
-  store.watch('StateText', (s) => {
-    $('run-state').textContent = s ? t(s) : '—';
-    $('run-state').dataset.state = s ?? '';
-  });
+  store.watch('StateText', showRunState);
   store.watch(store.nameOf('CalculateTime', 1), (v) => { $('sim-time').textContent = v ?? ''; });
   store.watch(store.nameOf('RealTime', 1), (v) => { $('real-time').textContent = v ?? ''; });
   store.watch(others(2), (v) => { $('speed').textContent = v ?? ''; });
@@ -140,7 +168,13 @@ function topBar() {
     const refusal = await connection.send({ type: 'start' });
     $('server-text').textContent = refusal ?? '…';
   };
-  for (const id of ['run', 'pause', 'stop', 'speed-up', 'speed-down', 'sounds']) $(id).disabled = viewer;
+  for (const id of ['run', 'pause', 'stop', 'speed-up', 'speed-down', 'sounds']) watchOnly($(id));
+}
+
+// A viewer's control stays in its place, disabled, and says why.
+function watchOnly(button) {
+  button.disabled = viewer;
+  if (viewer) button.title = t('viewerNote');
 }
 
 function showUnacked() {
@@ -285,7 +319,7 @@ function build(schema) {
   closeServer.className = 'danger';
   closeServer.dataset.i18n = 'closeServer';
   closeServer.textContent = t('closeServer');
-  closeServer.disabled = viewer;
+  watchOnly(closeServer);
   closeServer.onclick = () => topCommand(10013, t('closeServer'));
   engineerPage.section.append(closeServer);
   engineerPage.onShow = engineerTable(engineerPage.section, store, schema);
@@ -306,13 +340,14 @@ function build(schema) {
 }
 
 $('language').addEventListener('change', (event) => {
-  setLanguage(event.target.value);
+  setLanguage(event.target.value, true);
   translatePage();
   for (const rebuild of rebuilders) rebuild();
   $('faceplate').close();
-  connection.setState(connection.state === 'live' ? 'live' : connection.state);
   $('connection').textContent = t(connection.state);
-  if (store.get('StateText')) $('run-state').textContent = t(store.get('StateText'));
+  $('server-text').textContent = serverText();
+  $('role').title = t('viewerNote');
+  showRunState();
 });
 
 // Keyboard: space runs or pauses, + and − change the speed, 1-8 choose the page.

@@ -6,6 +6,7 @@ export class Store {
     this.lines = new Map();
     this.views = new Map();
     this.itemLines = new Map();
+    this.listeners = new Set();
   }
 
   setSchema(schema) {
@@ -29,6 +30,12 @@ export class Store {
     return () => this.views.get(name).delete(view);
   }
 
+  // listener(values) runs after every update, once all its values are in; returns how to stop it.
+  onUpdate(listener) {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  }
+
   update(values) {
     for (const name in values) {
       const value = values[name];
@@ -36,5 +43,6 @@ export class Store {
       const views = this.views.get(name);
       if (views) for (const view of views) view(value, name);
     }
+    for (const listener of this.listeners) listener(values);
   }
 }

@@ -3,7 +3,7 @@
 // chosen otherwise; drag to zoom, double-click to follow again), and exported as CSV with
 // vormel-sim's column names.
 import uPlot from './uPlot.esm.js';
-import { axisNumbers } from './format.js';
+import { axisNumbers, axisTime } from './format.js';
 import { pick, t } from './i18n.js';
 
 const n = (cs, en, de) => ({ cs, en, de });
@@ -14,6 +14,8 @@ export const recorded = ['ReactorPower', 'CoreThermalPower', 'PowerElNet', 'Pres
   'LevelKO', 'LevelPG', 'ColdLegTemp', 'HotLegTemp', 'TempCWIn', 'TempCWOut', 'AmbientTemp'];
 const derived = ['MeanPrimaryTemp'];
 const maxSamples = 200000;
+// The time axis's tick steps, in s: whole minutes and hours as soon as the window is wide.
+const timeSteps = [1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600, 7200, 10800, 21600, 43200, 86400];
 
 export const charts = {
   power: { title: n('Výkon', 'Power', 'Leistung'), unit: 'MW', series: ['ReactorPower', 'CoreThermalPower', 'PowerElNet'] },
@@ -81,7 +83,7 @@ export class Trends {
       cursor: { drag: { x: true, y: false } },
       scales: { x: { time: false } },
       axes: [
-        { stroke: '#333', grid: { stroke: '#b8b8b8' }, values: (u, ticks) => ticks.map(formatMinutes) },
+        { stroke: '#333', grid: { stroke: '#b8b8b8' }, incrs: timeSteps, values: (u, ticks) => ticks.map(axisTime) },
         { stroke: '#333', grid: { stroke: '#b8b8b8' }, size: 52, values: (u, ticks, axis, space, step) => axisNumbers(ticks, step) },
       ],
       series: [{ label: 's' }, ...spec.series.map((name, i) => ({
@@ -164,9 +166,4 @@ export class Trends {
     exportButton.addEventListener('click', () => this.download());
     container.append(label, select, exportButton);
   }
-}
-
-function formatMinutes(seconds) {
-  const s = Math.round(seconds);
-  return `${Math.floor(s / 60)}:${String(s % 60).padStart(2, '0')}`;
 }

@@ -1,7 +1,10 @@
 // The panel end to end: the real server started by the real gateway on loopback, in a DDE
 // directory of the test's own, operated from Debian's Chromium as a trainee would: run, speed,
 // a main coolant pump stopped from the mimic and the limitation that follows in the alarm
-// list, in Czech and then in English; stop. Writes a screenshot of the running panel.
+// list, in Czech and then in English; stop. Then what a command that changes nothing says,
+// the viewer's page, the pages at 1280x800, data that stop (a stalled gateway, a closed
+// server) and the new run's history, the command budget, and the language a browser gets.
+// Writes a screenshot of the running panel.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
@@ -16,7 +19,8 @@ const screenshot = process.env.VORMEL_SCREENSHOT ?? join(tmpdir(), 'vormel-panel
 export const chromiumArgs = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
-// Starts vormel-web (which starts the server) and resolves to its operator URL.
+// Starts vormel-web (which starts the server); url resolves to its operator URL, viewerUrl to
+// the viewer's (with '--viewer' among args).
 export function startGateway(ddeDir, args = []) {
   const gateway = spawn(gatewayPath, ['--listen', '127.0.0.1:0', '--server', serverPath, ...args], {
     // The server logs in the test's own folder, never beside the program.
@@ -26,16 +30,17 @@ export function startGateway(ddeDir, args = []) {
     cwd: ddeDir,
     stdio: ['ignore', 'pipe', 'inherit'],
   });
-  const url = new Promise((resolve, reject) => {
-    let output = '';
-    gateway.stdout.on('data', (chunk) => {
-      output += chunk;
-      const match = output.match(/^operator: (\S+)$/m);
+  let output = '';
+  gateway.stdout.on('data', (chunk) => { output += chunk; });
+  const printed = (role) => new Promise((resolve, reject) => {
+    const find = () => {
+      const match = output.match(new RegExp(`^${role}: (\\S+)$`, 'm'));
       if (match) resolve(match[1]);
-    });
+    };
+    gateway.stdout.on('data', find);
     gateway.on('exit', (code) => reject(new Error(`vormel-web ended with ${code}`)));
   });
-  return { gateway, url };
+  return { gateway, url: printed('operator'), viewerUrl: args.includes('--viewer') ? printed('viewer') : undefined };
 }
 
 // Ends the gateway as Ctrl-C does; it closes the server it started.
@@ -49,17 +54,20 @@ export async function stopGateway(gateway) {
 let ddeDir;
 let profile;
 let gateway;
+let url;
+let viewerUrl;
 let context;
 let page;
 
 before(async () => {
   ddeDir = mkdtempSync(join(tmpdir(), 'vormel-panel-dde-'));
   profile = mkdtempSync(join(tmpdir(), 'vormel-panel-profile-'));
-  const started = startGateway(ddeDir);
+  const started = startGateway(ddeDir, ['--viewer']);
   gateway = started.gateway;
-  const url = await started.url;
+  [url, viewerUrl] = await Promise.all([started.url, started.viewerUrl]);
+  // A Czech trainee's browser.
   context = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium', args: chromiumArgs, viewport: { width: 1280, height: 800 },
+    executablePath: '/usr/bin/chromium', args: chromiumArgs, viewport: { width: 1280, height: 800 }, locale: 'cs-CZ',
   });
   page = context.pages()[0] ?? await context.newPage();
   page.setDefaultTimeout(60000);
@@ -99,10 +107,12 @@ test('a trainee runs the unit, trips a pump from the mimic and reads the limitat
   await page.locator('#speed-up').click();
   await page.waitForFunction((before) => Number(document.querySelector('#speed').textContent) === before + 1, speed, { timeout: 10000 });
 
-  // A main coolant pump stopped from the mimic, with the confirmation.
+  // A main coolant pump stopped from the mimic, with the confirmation. The faceplate names its
+  // quantities short; what each is in full is the label's tooltip.
   await page.locator('[data-eq="rcp"]').click();
   const faceplate = page.locator('#faceplate');
-  await faceplate.getByText('Průtok chladiva primárním okruhem').waitFor({ timeout: 5000 });
+  await faceplate.getByText('Průtok PO', { exact: true }).waitFor({ timeout: 5000 });
+  assert.equal(await faceplate.getByText('Průtok PO').getAttribute('title'), 'Průtok chladiva primárním okruhem');
   await faceplate.getByRole('button', { name: /Vypnout/ }).click();
   await page.locator('#confirm-yes').click();
   await faceplate.locator('.status.ok').waitFor({ timeout: 10000 });
@@ -112,6 +122,11 @@ test('a trainee runs the unit, trips a pump from the mimic and reads the limitat
   const czech = 'Výpadek jednoho hlavního cirkulačního čerpadla ze čtyř';
   const english = 'Loss of 1 RCP of 4';
   await page.locator('#alarm-strip td.text', { hasText: czech }).first().waitFor({ timeout: 60000 });
+  // The strip's narrow column shows what tells the limitation messages apart; the message in
+  // full is its tooltip.
+  const strip = page.locator('#alarm-strip td.text', { hasText: czech }).first();
+  assert.equal(await strip.textContent(), `LS A: ${czech}`);
+  assert.equal(await strip.getAttribute('title'), `Působení limitačního systému A: ${czech}`);
   await page.waitForTimeout(3000);
   await page.screenshot({ path: screenshot });
 
@@ -133,4 +148,219 @@ test('a trainee runs the unit, trips a pump from the mimic and reads the limitat
   await page.locator('#confirm-yes').click();
   await page.locator('#run-state[data-state="Stopped"]').waitFor({ timeout: 15000 });
   assert.ok(number(await power.textContent()) > 0);
+});
+
+// Shows page 1-8 by its key, as the keyboard does from anywhere but a control.
+async function showPage(key) {
+  await page.evaluate(() => document.activeElement?.blur());
+  await page.keyboard.press(key);
+}
+
+// Runs the unit afresh (from a stopped or a new server: the plant from full power) in Czech.
+async function runAfresh() {
+  await page.locator('#language').selectOption('cs');
+  await page.locator('#run').click();
+  await page.locator('#run-state[data-state="Running"]').waitFor({ timeout: 15000 });
+}
+
+// Opens an equipment's faceplate from the mimic and presses one of its buttons.
+async function press(equipment, button) {
+  await showPage('1');
+  await page.locator(`[data-eq="${equipment}"]`).click();
+  const faceplate = page.locator('#faceplate');
+  await faceplate.getByRole('button', { name: button }).click();
+  return faceplate;
+}
+
+test('a command the server took is said to be sent, and one that changed nothing says so', async () => {
+  await runAfresh();
+  const cases = [
+    { equipment: 'rcp', button: /Zapnout/, noChange: 'beze změny: V chodu 4' },
+    { equipment: 'breaker', button: /Zapnout vypínač/, confirm: true, noChange: 'beze změny: Stav zapnut' },
+    { equipment: 'stopvalves', button: /Otevřít RZV/, noChange: 'beze změny: Stav otevřeno' },
+    // In mode Pressure the regulator holds the turbine valve: the operator's step does nothing.
+    { equipment: 'turbine', button: /Otevřít/, noChange: /^beze změny: Poloha \d+ %$/ },
+  ];
+  for (const c of cases) {
+    const faceplate = await press(c.equipment, c.button);
+    if (c.confirm) await page.locator('#confirm-yes').click();
+    const status = faceplate.locator('.status');
+    await status.filter({ hasText: /^(odesláno – server převzal|beze změny)/ }).waitFor({ timeout: 10000 });
+    await status.filter({ hasText: c.noChange }).waitFor({ timeout: 15000 });
+    await page.keyboard.press('Escape');
+  }
+
+  // A command that does change what it should: sent, and nothing more.
+  const faceplate = await press('rcp', /Vypnout/);
+  await page.locator('#confirm-yes').click();
+  await faceplate.locator('.row', { hasText: 'V chodu' }).filter({ hasText: /3$/ }).waitFor({ timeout: 15000 });
+  assert.equal(await faceplate.locator('.status').textContent(), 'odesláno – server převzal');
+  await page.keyboard.press('Escape');
+});
+
+test('the pages fit 1280x800, faceplates name their quantities short, alarms flash by the compositor', async () => {
+  for (const language of ['cs', 'de']) {
+    await page.locator('#language').selectOption(language);
+    for (const key of ['2', '3', '4', '5']) {
+      await showPage(key);
+      const { id, scrollHeight, clientHeight } = await page.evaluate(() => {
+        const shown = [...document.querySelectorAll('.page')].find((section) => !section.hidden);
+        return { id: shown.id, scrollHeight: shown.scrollHeight, clientHeight: shown.clientHeight };
+      });
+      assert.ok(scrollHeight <= clientHeight, `${language} ${id}: ${scrollHeight} px of ${clientHeight}`);
+    }
+  }
+  await page.locator('#language').selectOption('cs');
+  await showPage('2');
+  const period = page.locator('#page-primary .faceplate .label', { hasText: 'Perioda reaktoru' });
+  assert.equal(await period.textContent(), 'Perioda reaktoru');
+  assert.equal(await period.getAttribute('title'), 'Perioda reaktoru (99999 při stálém výkonu)');
+  const labels = await page.locator('.faceplate .label').allTextContents();
+  assert.deepEqual(labels.filter((label) => /99999|350|zasunut/.test(label)), []);
+
+  // The pump stopped above left an unacknowledged limitation: its priority flashes, by an
+  // animation of opacity alone (the compositor's, no work of the page's), until acknowledged.
+  await showPage('1');
+  await page.locator('#alarm-strip tr.unacked.p2').first().waitFor({ timeout: 60000 });
+  const flashing = () => page.evaluate(() => document.getAnimations()
+    .filter((animation) => animation.animationName === 'flash' && animation.playState === 'running')
+    .map((animation) => animation.effect.getKeyframes().flatMap((frame) => Object.keys(frame)
+      .filter((key) => !['offset', 'computedOffset', 'easing', 'composite'].includes(key)))));
+  const animated = await flashing();
+  assert.ok(animated.length > 0);
+  assert.deepEqual([...new Set(animated.flat())], ['opacity']);
+  await showPage('7');
+  await page.locator('#page-alarms .alarm-tools button').click();
+  await page.locator('#page-alarms tr.unacked').first().waitFor({ state: 'detached' });
+  assert.deepEqual(await flashing(), []);
+});
+
+test('a viewer\'s page says that it only watches', async () => {
+  const viewer = await context.newPage();
+  await viewer.goto(viewerUrl);
+  await viewer.locator('#role').waitFor({ state: 'visible', timeout: 15000 });
+  assert.equal(await viewer.locator('#role').textContent(), 'jen sledování');
+  assert.ok(await viewer.locator('#run').isDisabled());
+  assert.match(await viewer.locator('#run').getAttribute('title'), /jen ke sledování/);
+  await viewer.locator('[data-eq="rcp"]').click();
+  await viewer.locator('#faceplate .status', { hasText: 'Odkaz jen ke sledování: povely nelze dávat.' }).waitFor();
+  assert.ok(await viewer.locator('#faceplate').getByRole('button', { name: /Zapnout/ }).isDisabled());
+  await viewer.close();
+  // The operator's page says nothing of the kind.
+  assert.equal(await page.locator('#role').isVisible(), false);
+});
+
+// Every value the page shows is marked stale: the stale colour and a "?", never colour alone.
+async function staleMarks() {
+  return page.evaluate(() => {
+    const stale = getComputedStyle(document.documentElement).getPropertyValue('--stale').trim();
+    const probe = document.createElement('span');
+    probe.style.color = stale;
+    document.body.append(probe);
+    const staleColour = getComputedStyle(probe).color;
+    probe.remove();
+    const marked = (element) => {
+      const style = getComputedStyle(element);
+      return style.color === staleColour && getComputedStyle(element, '::after').content === '" ?"';
+    };
+    const svgMarked = (text) => getComputedStyle(text).fill === staleColour
+      && getComputedStyle(text.querySelector('.stale-mark')).display !== 'none';
+    return {
+      body: document.body.classList.contains('stale'),
+      topBar: ['#sim-time', '#real-time', '#speed'].filter((id) => !marked(document.querySelector(id))),
+      indicators: [...document.querySelectorAll('.indicator output')].filter((e) => !marked(e)).length,
+      mimic: [...document.querySelectorAll('#mimic text.published')].filter((e) => !svgMarked(e)).length,
+      mimicTexts: document.querySelectorAll('#mimic text.published').length,
+      faceplates: [...document.querySelectorAll('.faceplate .num')].filter((e) => !marked(e)).length,
+    };
+  });
+}
+
+test('when data stop every value is marked stale; a new server\'s run starts a history of its own', async () => {
+  await page.locator('#language').selectOption('cs');
+  await showPage('1');
+  // The gateway stalls: the page's data go stale, the run state with them.
+  process.kill(gateway.pid, 'SIGSTOP');
+  try {
+    await page.locator('#connection.stale').waitFor({ timeout: 15000 });
+    const marks = await staleMarks();
+    assert.deepEqual({ ...marks, mimicTexts: undefined },
+      { body: true, topBar: [], indicators: 0, mimic: 0, faceplates: 0, mimicTexts: undefined });
+    assert.ok(marks.mimicTexts > 40);
+    assert.match(await page.locator('#run-state').evaluate((e) => getComputedStyle(e, '::after').content), /\?/);
+  } finally {
+    process.kill(gateway.pid, 'SIGCONT');
+  }
+  await page.locator('#connection.live').waitFor({ timeout: 15000 });
+  assert.equal((await staleMarks()).body, false);
+
+  // The server closes: the run state says so, every value stays marked, and the word in the
+  // tab row covers no tab.
+  await showPage('8');
+  await page.getByRole('button', { name: 'Ukončit server' }).click();
+  await page.locator('#confirm-yes').click();
+  await page.locator('#run-state[data-state="closed"]').waitFor({ timeout: 15000 });
+  assert.equal(await page.locator('#run-state').textContent(), 'Server je ukončen');
+  await showPage('1');
+  const marks = await staleMarks();
+  assert.deepEqual([marks.body, marks.topBar, marks.mimic], [true, [], 0]);
+  const covered = await page.evaluate(() => {
+    const banner = document.querySelector('#server-banner').getBoundingClientRect();
+    return [...document.querySelectorAll('#tabs button')].filter((tab) => {
+      const r = tab.getBoundingClientRect();
+      return r.left < banner.right && banner.left < r.right && r.top < banner.bottom && banner.top < r.bottom;
+    }).map((tab) => tab.textContent);
+  });
+  assert.deepEqual(covered, []);
+
+  // A new server and a new run: the alarm list is the new run's alone, in this page and in a
+  // new one, and none of it is taken for acknowledged.
+  await page.locator('#start-server').click();
+  await page.locator('#run-state[data-state="Created"]').waitFor({ timeout: 30000 });
+  await runAfresh();
+  await showPage('7');
+  await page.locator('#page-alarms td.text', { hasText: 'Start běhu simulace' }).waitFor({ timeout: 15000 });
+  for (const shown of [page, await context.newPage()]) {
+    if (shown !== page) await shown.goto(url);
+    await shown.locator('#page-alarms td.text', { hasText: 'Start běhu simulace' }).waitFor({ state: 'attached', timeout: 15000 });
+    const texts = await shown.locator('#page-alarms td.text').allTextContents();
+    assert.deepEqual(texts.filter((text) => /Výpadek|Konec běhu/.test(text)), [], texts.join('\n'));
+    assert.equal(Number(await shown.locator('#unacked').textContent()), await shown.locator('#page-alarms tr.unacked').count());
+    assert.equal(await shown.locator('#page-alarms tr:not(.unacked) td.text').count(), 0);
+    if (shown !== page) await shown.close();
+  }
+});
+
+test('commands past the operator\'s budget are refused next to the control, with the reason', async () => {
+  await showPage('1');
+  await page.evaluate(() => {
+    for (let i = 0; i < 50; i++) window.vormelConnection.command(10021);  // sounds off: no change
+    document.querySelector('#speed-up').click();
+  });
+  await page.locator('#command-refusal', { hasText: /not sent: .* 50 commands in the last second/ }).waitFor({ timeout: 10000 });
+});
+
+test('a browser gets the panel in its preferred language; a language chosen in the panel is kept', async () => {
+  // The two captions that were one word in Czech are two.
+  assert.notEqual(await page.locator('#sounds').textContent(), (await page.locator('#tabs button').nth(6).textContent()).slice(2));
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: chromiumArgs });
+  try {
+    for (const [locale, run, tab] of [['en-US', 'Run', '7 Alarms'], ['de-AT', 'Start', '7 Meldungen'], ['fr-FR', 'Run', '7 Alarms']]) {
+      const other = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale });
+      const shown = await other.newPage();
+      await shown.goto(url);
+      await shown.locator('#tabs button').nth(6).waitFor();
+      assert.deepEqual([await shown.locator('#run').textContent(), await shown.locator('#tabs button').nth(6).textContent()], [run, tab], locale);
+      if (locale === 'en-US') {
+        await shown.locator('#language').selectOption('cs');
+        await shown.reload();
+        await shown.locator('#tabs button').nth(6).waitFor();
+        assert.equal(await shown.locator('#run').textContent(), 'Start');
+        assert.equal(await shown.locator('#language').inputValue(), 'cs');
+      }
+      await other.close();
+    }
+  } finally {
+    await browser.close();
+  }
 });
