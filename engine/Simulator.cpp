@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "control/RegulatorBloku.h"
@@ -33,8 +35,7 @@ bool Same(const T& held, const T& value) {
   }
 }
 
-// Sets a copied-out value; true when it differed. Texts are written only when they differ:
-// most of them rarely change.
+// Sets a copied-out number or array; true when it differed.
 template <class T>
 bool Assign(T& held, const std::type_identity_t<T>& value) {
   if (Same(held, value)) return false;
@@ -42,8 +43,16 @@ bool Assign(T& held, const std::type_identity_t<T>& value) {
   return true;
 }
 
+// Sets a copied-out text; true when it differed. Most texts rarely change: compared in place,
+// they are written only when they do.
+bool AssignText(std::string& held, std::string_view text) {
+  if (held == text) return false;
+  held.assign(text);
+  return true;
+}
+
 // A regulator's mode text: "A" automatic, "R" manual.
-const char* AutoText(bool automatic) {
+std::string_view AutoText(bool automatic) {
   return automatic ? "A" : "R";
 }
 
@@ -223,17 +232,18 @@ bool TSimulator::CopyOutControl() {
   TControlIntf& c = FControlIntf;
   const TPlantState& p = FPlant;
   bool changed = Assign(c.StepTime, FControlValues.StepTime);
-  if (const char* text = RunStateText(FControlValues.State)) changed |= Assign(c.StateText, text);
-  changed |= Assign(c.CalculateTimeText, SecondsToTimeText(false, p.SimTime));
+  if (const char* text = RunStateText(FControlValues.State))
+    changed |= AssignText(c.StateText, text);
+  changed |= AssignText(c.CalculateTimeText, SecondsToTimeText(false, p.SimTime));
   // Nearest whole millisecond, halves to even: the simulated time often ends in a half.
   changed |= Assign(c.CalcTimeMs, static_cast<std::int64_t>(std::llrint(p.SimTime * 1000)));
-  changed |= Assign(c.RealTimeText, FormatDateTime("hh:nn:ss", p.WallClockElapsed));
+  changed |= AssignText(c.RealTimeText, FormatDateTime("hh:nn:ss", p.WallClockElapsed));
   changed |= Assign(c.SimulationSpeed, p.SimulationSpeed);
 
   if (const char* text = ModeText(p.UnitRegulator.ReactorMode))
-    changed |= Assign(c.ReactorModeText, text);
+    changed |= AssignText(c.ReactorModeText, text);
   if (const char* text = ModeText(p.UnitRegulator.TurbineMode))
-    changed |= Assign(c.TurbineModeText, text);
+    changed |= AssignText(c.TurbineModeText, text);
   changed |= Assign(c.CurrentRodGroup, p.ReactorRegulator.GetCurrentGroup());
   changed |= Assign(c.RodGroupCount, 5);
   for (std::uint8_t group = 1; group <= 5; ++group) {
@@ -246,17 +256,17 @@ bool TSimulator::CopyOutControl() {
                               p.CondensatePumpGroup.GetRunning(), p.CoolingPumpGroup.GetRunning()});
   for (std::size_t k = 0; k < p.Regulators.size(); ++k) {
     changed |= Assign(c.RegulatorPosition[k], static_cast<double>(p.Regulators[k].GetPosition()));
-    changed |= Assign(c.RegulatorModeText[k], AutoText(p.Regulators[k].IsAuto()));
+    changed |= AssignText(c.RegulatorModeText[k], AutoText(p.Regulators[k].IsAuto()));
   }
   for (std::size_t k = 0; k < p.StepControls.size(); ++k) {
     changed |= Assign(c.StepControlStep[k], p.StepControls[k].GetStep());
-    changed |= Assign(c.StepControlModeText[k], AutoText(p.StepControls[k].IsAuto()));
+    changed |= AssignText(c.StepControlModeText[k], AutoText(p.StepControls[k].IsAuto()));
   }
   changed |= Assign(c.SteamRegulatorPosition[0],
                     static_cast<double>(p.SteamDumpCondRegulator.GetPosition()));
   changed |= Assign(c.SteamRegulatorPosition[1],
                     static_cast<double>(p.TurbineValvePressureRegulator.GetPosition()));
-  changed |= Assign(c.SteamRegulatorModeText, AutoText(p.SteamDumpCondRegulator.IsAuto()));
+  changed |= AssignText(c.SteamRegulatorModeText, AutoText(p.SteamDumpCondRegulator.IsAuto()));
   return changed;
 }
 
