@@ -37,6 +37,10 @@ std::unique_ptr<TSrvMsgRec> TControlIntf::PopServerMessage() {
   return MsgQueue.Pop();
 }
 
+std::int32_t TControlIntf::ServerMessageCount() const {
+  return MsgQueue.Count();
+}
+
 std::int32_t TControlIntf::GetRodGroupPosition(std::uint8_t index) const {
   return index >= 1 && index <= RodGroupPosition.size() ? RodGroupPosition[index - 1] : 0;
 }

@@ -34,6 +34,9 @@ class TControlIntf : public TLumSyncObj {
 
   void PostServerMessage(const std::string& text, std::int32_t msgId, std::int32_t soundId);
   std::unique_ptr<TSrvMsgRec> PopServerMessage();
+  // A momentary count, read without the lock: what the poster sees is never less than what it
+  // posted and nobody has popped since.
+  std::int32_t ServerMessageCount() const;
 
   // Rod group positions by group number 1..5; any other number reads 0 and stores nothing.
   std::int32_t GetRodGroupPosition(std::uint8_t index) const;

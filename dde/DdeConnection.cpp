@@ -210,8 +210,8 @@ void TDdeConnection::HandleItemOp(const TDdeRequest& request) {
       break;
     case TDdeOp::Poke:
       if (auto refusal = item->Poke(request.Data.toStdString())) {
-        withItem(DdeErrorMessage("nack", QLatin1String(DdeError::Refused),
-                                 QString::fromStdString(*refusal)));
+        withItem(DdeErrorMessage("nack", QLatin1String(refusal->Error),
+                                 QString::fromStdString(refusal->Message)));
       } else {
         withItem(ack);
       }

@@ -21,15 +21,21 @@ void TDdeItem::SetText(std::string_view text) {
   Notify();
 }
 
-std::optional<std::string> TDdeItem::Poke(std::string_view data) {
+std::optional<TDdeItem::TPokeRefusal> TDdeItem::Poke(std::string_view data) {
+  // A poked text in a published item would reach every advised client as if the owner had
+  // set it.
+  if (!FPokeHandler)
+    return TPokeRefusal{DdeError::NotPokeable,
+                        "item \"" + FName + "\" takes no pokes: it is published by the server"};
   FLines = SplitDdeLines(data);
   Notify();
-  if (!FPokeHandler) return std::nullopt;
   // What a client pokes must never end the server: a failing handler refuses the poke.
   try {
-    return FPokeHandler(*this);
+    if (std::optional<std::string> reason = FPokeHandler(*this))
+      return TPokeRefusal{DdeError::Refused, std::move(*reason)};
+    return std::nullopt;
   } catch (const std::exception& e) {
-    return std::string(e.what());
+    return TPokeRefusal{DdeError::Refused, e.what()};
   }
 }
 

@@ -1,8 +1,9 @@
 // A named item of a DDE topic: a list of text lines that clients request, poke and hold advise
 // links on. Setting its text pushes the new data to every advise link at once; a poke replaces
-// the lines and then runs the poke handler the owner installed. The updates of an ordinary
-// item that a slow client has not taken yet are coalesced to the latest; those of an event
-// item (each text an event, such as a message) are all delivered, in order.
+// the lines and then runs the poke handler the owner installed. An item without a poke handler
+// takes no poke: only its owner writes it. The updates of an ordinary item that a slow client
+// has not taken yet are coalesced to the latest; those of an event item (each text an event,
+// such as a message) are all delivered, in order.
 #pragma once
 
 #include <QString>
@@ -37,6 +38,7 @@ class TDdeItem {
   // advise link, also when the text did not change.
   void SetText(std::string_view text);
 
+  // Makes the item take pokes, each handled by handler.
   void SetPokeHandler(TPokeHandler handler) { FPokeHandler = std::move(handler); }
 
   void SetEventItem(bool event) { FEventItem = event; }
@@ -47,8 +49,15 @@ class TDdeItem {
  private:
   friend class TDdeConnection;
 
-  // What a client's poke does: replace the lines, notify, run the handler. Returns the refusal.
-  std::optional<std::string> Poke(std::string_view data);
+  // Why a poke was refused: the error code of the nack and a readable message.
+  struct TPokeRefusal {
+    const char* Error;
+    std::string Message;
+  };
+
+  // What a client's poke does: replace the lines, notify, run the handler. Returns the refusal;
+  // an item without a handler refuses before anything changes.
+  std::optional<TPokeRefusal> Poke(std::string_view data);
   void Notify();
   void AddLink(TDdeConnection* connection);
   void RemoveLink(TDdeConnection* connection);

@@ -34,6 +34,8 @@ inline constexpr char TooManyConnections[] = "too-many-connections";
 inline constexpr char ConnectTimeout[] = "connect-timeout";
 // The item's poke handler turned the poked text down.
 inline constexpr char Refused[] = "refused";
+// The item has no poke handler: only its server writes it.
+inline constexpr char NotPokeable[] = "not-pokeable";
 }  // namespace DdeError
 
 enum class TDdeOp { Connect, Request, Poke, Advise, Unadvise, Execute };

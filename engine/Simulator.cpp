@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
+#include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "control/RegulatorBloku.h"
 #include "core/DateTime.h"
@@ -17,17 +21,47 @@ namespace {
 constexpr Extended kPublishThreshold = 0.99L;  // s of simulated time between publications
 constexpr int kPassesPerHandOver = 100;
 constexpr std::uint32_t kIdleSleepMs = 1;
+// ms of the clock after which a run that is not running publishes its unchanged texts again
+constexpr std::uint32_t kIdleRepublishMs = 1000;
 
-// A regulator's mode text, "A" (automatic) or "R" (manual): it rarely changes, so it is
-// written only when it differs.
-void SetModeText(std::string& text, bool automatic) {
-  const char mode = automatic ? 'A' : 'R';
-  if (text.size() != 1 || text[0] != mode) text.assign(1, mode);
+// Whether a copied-out value is the one held; reals by their bits, so that every change of
+// their text is seen (0 and -0 are equal numbers).
+template <class T>
+bool Same(const T& held, const T& value) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return std::memcmp(&held, &value, sizeof(T)) == 0;
+  } else {
+    return held == value;
+  }
 }
 
-// The run state and the unit's modes: written only when they differ, as the mode texts.
-void SetText(std::string& text, const char* value) {
-  if (text != value) text = value;
+// Sets a copied-out number or array; true when it differed.
+template <class T>
+bool Assign(T& held, const std::type_identity_t<T>& value) {
+  if (Same(held, value)) return false;
+  held = value;
+  return true;
+}
+
+// Sets a copied-out text; true when it differed. Most texts rarely change: compared in place,
+// they are written only when they do.
+bool AssignText(std::string& held, std::string_view text) {
+  if (held == text) return false;
+  held.assign(text);
+  return true;
+}
+
+// A regulator's mode text: "A" automatic, "R" manual.
+std::string_view AutoText(bool automatic) {
+  return automatic ? "A" : "R";
+}
+
+// Copies the plant into a circuit block; true when a value differs from the block's.
+template <const auto& Lines>
+bool CopyOutBlock(const TPlantVariables& p, TCircuitBlock<Lines>& block) {
+  const auto held = block.Values;
+  CopyOutLines(p, block);
+  return std::memcmp(held.data(), block.Values.data(), sizeof held) != 0;
 }
 
 }  // namespace
@@ -87,13 +121,40 @@ void TSimulator::ReportLoopFault(const std::string& message) {
 }
 
 void TSimulator::HandOver(THandOver kind) {
-  CopyOut();
-  Synchronize([this, kind] { FHost.UpdateDdeItems(kind); });
+  const bool copiedOutChanged = CopyOut();
+  if (kind == THandOver::EveryHundredPasses && !PublicationDue(copiedOutChanged)) return;
+  const std::uint64_t instructorTextsVersion = FInstructor.TextsVersion();
+  if (Synchronize([this, kind] { FHost.UpdateDdeItems(kind); })) {
+    RememberPublication(instructorTextsVersion);
+  }
+}
+
+// While the run is running every hand-over publishes. Otherwise nothing is computed, and a
+// publication would repeat the last one unless a command was taken, a message waits, or the
+// instructor's texts or a copied-out value changed: each of these is published at once, the
+// same texts again only once a second, the sign of life that front ends watch for.
+bool TSimulator::PublicationDue(bool copiedOutChanged) {
+  if (FControlValues.State == rsRunning || !FPublished || copiedOutChanged || FCommandTaken)
+    return true;
+  return FControlIntf.ServerMessageCount() > 0 ||
+         FInstructor.TextsVersion() != FPublished->InstructorTextsVersion ||
+         FServices.Clock.TickCount() - FPublished->Tick >= kIdleRepublishMs;
+}
+
+// The clock is read only while the run is not running, for the once-a-second publication:
+// while running every hand-over publishes, and an extra reading would show in the published
+// times of a test clock that moves at each. A run that stops running changes its state text,
+// so the hand-over after it publishes and reads the clock.
+void TSimulator::RememberPublication(std::uint64_t instructorTextsVersion) {
+  const bool running = FControlValues.State == rsRunning;
+  FPublished = TPublished{running ? 0 : FServices.Clock.TickCount(), instructorTextsVersion};
+  FCommandTaken = false;
 }
 
 void TSimulator::DispatchCommand() {
   const std::unique_ptr<TSimCmdRec> command = FControlIntf.PopCommand();
   if (!command) return;
+  FCommandTaken = true;
   std::uint8_t& state = FControlValues.State;
   // An instructor command given before this one (a load before a Run) acts first.
   FInstructor.CarryOutBefore(command->Sequence, FPlant, state);
@@ -149,59 +210,67 @@ void TSimulator::InitPlant() {
   FInstructor.Reset(FPlant);
 }
 
-void TSimulator::CopyOut() {
-  CopyOutPO();
-  CopyOutSO();
-  CopyOutTO();
-  CopyOutControl();
+bool TSimulator::CopyOut() {
+  const bool po = CopyOutPO();
+  const bool so = CopyOutSO();
+  const bool to = CopyOutTO();
+  const bool control = CopyOutControl();
+  return po || so || to || control;
 }
 
-void TSimulator::CopyOutPO() {
-  CopyOutLines(FPlant, FPoIntf);
+bool TSimulator::CopyOutPO() {
+  return CopyOutBlock(FPlant, FPoIntf);
 }
 
-void TSimulator::CopyOutSO() {
-  CopyOutLines(FPlant, FSoIntf);
+bool TSimulator::CopyOutSO() {
+  return CopyOutBlock(FPlant, FSoIntf);
 }
 
-void TSimulator::CopyOutTO() {
-  CopyOutLines(FPlant, FToIntf);
+bool TSimulator::CopyOutTO() {
+  return CopyOutBlock(FPlant, FToIntf);
 }
 
-void TSimulator::CopyOutControl() {
+bool TSimulator::CopyOutControl() {
   TWriteLock lock(FControlIntf);
-  FControlIntf.StepTime = FControlValues.StepTime;
-  if (const char* text = RunStateText(FControlValues.State)) SetText(FControlIntf.StateText, text);
-  FControlIntf.CalculateTimeText = SecondsToTimeText(false, FPlant.SimTime);
-  // Nearest whole millisecond, halves to even: the simulated time often ends in a half.
-  FControlIntf.CalcTimeMs = static_cast<std::int64_t>(std::llrint(FPlant.SimTime * 1000));
-  FControlIntf.RealTimeText = FormatDateTime("hh:nn:ss", FPlant.WallClockElapsed);
-  FControlIntf.SimulationSpeed = FPlant.SimulationSpeed;
-
+  TControlIntf& c = FControlIntf;
   const TPlantState& p = FPlant;
+  bool changed = Assign(c.StepTime, FControlValues.StepTime);
+  if (const char* text = RunStateText(FControlValues.State))
+    changed |= AssignText(c.StateText, text);
+  changed |= AssignText(c.CalculateTimeText, SecondsToTimeText(false, p.SimTime));
+  // Nearest whole millisecond, halves to even: the simulated time often ends in a half.
+  changed |= Assign(c.CalcTimeMs, static_cast<std::int64_t>(std::llrint(p.SimTime * 1000)));
+  changed |= AssignText(c.RealTimeText, FormatDateTime("hh:nn:ss", p.WallClockElapsed));
+  changed |= Assign(c.SimulationSpeed, p.SimulationSpeed);
+
   if (const char* text = ModeText(p.UnitRegulator.ReactorMode))
-    SetText(FControlIntf.ReactorModeText, text);
+    changed |= AssignText(c.ReactorModeText, text);
   if (const char* text = ModeText(p.UnitRegulator.TurbineMode))
-    SetText(FControlIntf.TurbineModeText, text);
-  FControlIntf.CurrentRodGroup = p.ReactorRegulator.GetCurrentGroup();
-  FControlIntf.RodGroupCount = 5;
+    changed |= AssignText(c.TurbineModeText, text);
+  changed |= Assign(c.CurrentRodGroup, p.ReactorRegulator.GetCurrentGroup());
+  changed |= Assign(c.RodGroupCount, 5);
   for (std::uint8_t group = 1; group <= 5; ++group) {
-    FControlIntf.SetRodGroupPosition(group, p.ReactorRegulator.GetGroupPosition(group));
+    const std::int32_t position = p.ReactorRegulator.GetGroupPosition(group);
+    changed |= c.GetRodGroupPosition(group) != position;
+    c.SetRodGroupPosition(group, position);
   }
-  FControlIntf.PumpsRunning = {p.RcpGroup.GetRunning(), p.FeedPumpGroup.GetRunning(),
-                               p.CondensatePumpGroup.GetRunning(), p.CoolingPumpGroup.GetRunning()};
+  changed |=
+      Assign(c.PumpsRunning, {p.RcpGroup.GetRunning(), p.FeedPumpGroup.GetRunning(),
+                              p.CondensatePumpGroup.GetRunning(), p.CoolingPumpGroup.GetRunning()});
   for (std::size_t k = 0; k < p.Regulators.size(); ++k) {
-    FControlIntf.RegulatorPosition[k] = static_cast<double>(p.Regulators[k].GetPosition());
-    SetModeText(FControlIntf.RegulatorModeText[k], p.Regulators[k].IsAuto());
+    changed |= Assign(c.RegulatorPosition[k], static_cast<double>(p.Regulators[k].GetPosition()));
+    changed |= AssignText(c.RegulatorModeText[k], AutoText(p.Regulators[k].IsAuto()));
   }
   for (std::size_t k = 0; k < p.StepControls.size(); ++k) {
-    FControlIntf.StepControlStep[k] = p.StepControls[k].GetStep();
-    SetModeText(FControlIntf.StepControlModeText[k], p.StepControls[k].IsAuto());
+    changed |= Assign(c.StepControlStep[k], p.StepControls[k].GetStep());
+    changed |= AssignText(c.StepControlModeText[k], AutoText(p.StepControls[k].IsAuto()));
   }
-  FControlIntf.SteamRegulatorPosition = {
-      static_cast<double>(p.SteamDumpCondRegulator.GetPosition()),
-      static_cast<double>(p.TurbineValvePressureRegulator.GetPosition())};
-  SetModeText(FControlIntf.SteamRegulatorModeText, p.SteamDumpCondRegulator.IsAuto());
+  changed |= Assign(c.SteamRegulatorPosition[0],
+                    static_cast<double>(p.SteamDumpCondRegulator.GetPosition()));
+  changed |= Assign(c.SteamRegulatorPosition[1],
+                    static_cast<double>(p.TurbineValvePressureRegulator.GetPosition()));
+  changed |= AssignText(c.SteamRegulatorModeText, AutoText(p.SteamDumpCondRegulator.IsAuto()));
+  return changed;
 }
 
 }  // namespace vormel

@@ -1,9 +1,12 @@
 // TSimulator, the one worker thread of the server. It takes operator commands from the
 // control interface, computes the plant while Running, and at every hand-over copies the
-// plant into the interface blocks and has the owner publish them in the window thread.
+// plant into the interface blocks and has the owner publish them in the window thread. While
+// the run is not running, a hand-over that would publish the same texts again is left out,
+// but for one a second.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/ControlIntf.h"
 #include "core/InterfaceBlocks.h"
@@ -47,8 +50,9 @@ class TSimulator : public TLumThread {
   void DispatchCommand();
   // Stamps the step time, then runs one calculation step.
   void Calculate();
-  // Copies the plant into the interface blocks: primary, secondary, turbine, control.
-  void CopyOut();
+  // Copies the plant into the interface blocks: primary, secondary, turbine, control. True
+  // when a value differs from what the blocks held.
+  bool CopyOut();
   // Puts the plant into the initial state of a new run.
   void InitPlant();
 
@@ -65,13 +69,22 @@ class TSimulator : public TLumThread {
   void Execute() override;
 
  private:
+  // What the last publication carried, for telling whether the next one would differ.
+  struct TPublished {
+    std::uint32_t Tick = 0;  // the clock's tick then, read only while the run is not running
+    std::uint64_t InstructorTextsVersion = 0;
+  };
+
   void Pass();
   void HandOver(THandOver kind);
+  // Whether the hand-over after a hundred passes publishes; copiedOutChanged from its copy-out.
+  bool PublicationDue(bool copiedOutChanged);
+  void RememberPublication(std::uint64_t instructorTextsVersion);
   void ReportLoopFault(const std::string& message);
-  void CopyOutPO();
-  void CopyOutSO();
-  void CopyOutTO();
-  void CopyOutControl();
+  bool CopyOutPO();
+  bool CopyOutSO();
+  bool CopyOutTO();
+  bool CopyOutControl();
 
   TControlValues FControlValues;
   TPoIntf FPoIntf;
@@ -83,6 +96,8 @@ class TSimulator : public TLumThread {
   TPlantState FPlant;
   TInstructor FInstructor;
   int FPassCount = 0;
+  std::optional<TPublished> FPublished;  // none before the first publication
+  bool FCommandTaken = false;            // since the last publication
 };
 
 }  // namespace vormel

@@ -163,6 +163,32 @@ class RunTest(ServerTestCase):
         self.assertLess(len(errors), 2000)
 
 
+class PokeTest(ServerTestCase):
+    # Only the two command items shall take pokes: a poke into any published item of either
+    # topic is refused with the reason, and no advised client ever sees the poked text.
+    def test_published_items_take_no_pokes(self):
+        self.start("[]")
+        self.wait_for_socket()
+        published = {"VormelDdeServerConv": ITEMS[1:],
+                     "VormelInstructor": ["Snapshots", "Backtrack", "Malfunctions"]}
+        for topic, items in published.items():
+            with vormel_dde.connect(topic=topic, dde_dir=self.dde_dir) as poker, \
+                    vormel_dde.connect(topic=topic, dde_dir=self.dde_dir) as advised:
+                for item in items:
+                    advised.advise(item, interval_ms=0)
+                for item in items:
+                    with self.subTest(item=item):
+                        before = poker.request(item)
+                        with self.assertRaises(vormel_dde.DdeError) as refused:
+                            poker.poke(item, "9999\r\nFAKE")
+                        self.assertEqual(refused.exception.error, "not-pokeable")
+                        self.assertIn(f'"{item}"', refused.exception.message)
+                        self.assertEqual(poker.request(item), before)
+                # Replies come in order: an update sent for a poke arrives before this one.
+                advised.request(items[0])
+                self.assertFalse([u for u in advised.updates(timeout=0) if "FAKE" in u.data])
+
+
 class InstructorTopicTest(ServerTestCase):
     def wait_for(self, conv, item, pred):
         deadline = time.monotonic() + TIMEOUT

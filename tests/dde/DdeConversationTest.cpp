@@ -113,6 +113,9 @@ TEST_F(DdeConversationTest, AnswersEveryFaultyLineWithAReadableError) {
       {"poke in other format", true,
        Line(R"({"op":"poke","item":"SrvMsg","data":"x","format":"html","id":1})"), "nack",
        "format-not-supported", true, true},
+      {"poke to a published item", true,
+       Line(R"({"op":"poke","item":"ItemBlockPO","data":"9999\r\nFAKE","id":1})"), "nack",
+       "not-pokeable", true, true},
       {"unknown topic", false, Line(R"({"op":"connect","topic":"Elsewhere","id":1})"), "error",
        "no-such-topic", true, false},
   };
@@ -131,7 +134,8 @@ TEST_F(DdeConversationTest, AnswersEveryFaultyLineWithAReadableError) {
     EXPECT_FALSE(reply.value("message").toString().isEmpty()) << Json(reply);
     EXPECT_EQ(reply.value("id"), c.EchoesId ? QJsonValue(1) : QJsonValue(QJsonValue::Undefined));
     const bool aboutAnItem = std::string_view(c.Error) == "no-such-item" ||
-                             std::string_view(c.Error) == "format-not-supported";
+                             std::string_view(c.Error) == "format-not-supported" ||
+                             std::string_view(c.Error) == "not-pokeable";
     EXPECT_EQ(reply.contains("item"), aboutAnItem) << Json(reply);
     if (c.StaysOpen) {
       if (!c.OpenFirst) {
@@ -161,7 +165,7 @@ TEST_F(DdeConversationTest, OtherFormatsChangeNothing) {
 }
 
 // Poked data shall become the item's lines, split at CR, LF or CR LF, and a client shall
-// receive every line followed by CR LF.
+// receive every line followed by CR LF (the spare topic's item keeps what is poked).
 TEST_F(DdeConversationTest, PokedDataIsSplitIntoLines) {
   struct TCase {
     const char* Poked;
@@ -182,13 +186,38 @@ TEST_F(DdeConversationTest, PokedDataIsSplitIntoLines) {
        "Reaktor v provozu \xc2\xb0\x43\r\n"},
   };
   TDdeClient client(kReplyMs);
-  Open(client);
+  Open(client, kSpareTopic);
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Poked);
-    ASSERT_TRUE(client.Poke("SrvMsg", QString::fromUtf8(c.Poked)).Ok());
-    EXPECT_EQ(Lines("SrvMsg"), c.Lines);
-    EXPECT_EQ(client.Request("SrvMsg").Data(), QString::fromUtf8(c.Received));
+    ASSERT_TRUE(client.Poke(kSpareItem, QString::fromUtf8(c.Poked)).Ok());
+    EXPECT_EQ(Lines(kSpareItem.toStdString()), c.Lines);
+    EXPECT_EQ(client.Request(kSpareItem).Data(), QString::fromUtf8(c.Received));
   }
+}
+
+// An item without a poke handler (every published item) shall refuse a poke with a nack that
+// names it, and keep its text: its advise links get no update, the handlers are not run.
+TEST_F(DdeConversationTest, ItemsWithoutAPokeHandlerTakeNoPokes) {
+  TDdeClient poker(kReplyMs);
+  TDdeClient advised(kReplyMs);
+  Open(poker);
+  Open(advised);
+  for (const std::string& name : kPublishedItems) {
+    SCOPED_TRACE(name);
+    const QString item = QString::fromStdString(name);
+    SetText(name, "published");
+    ASSERT_TRUE(advised.Advise(item).Ok());
+
+    const TDdeReply reply = poker.Poke(item, "9999\r\nFAKE");
+    EXPECT_EQ(reply.Message.value("op").toString(), "nack");
+    EXPECT_EQ(reply.Message.value("item").toString(), item);
+    EXPECT_EQ(reply.Error(), "not-pokeable");
+    EXPECT_EQ(reply.Text(), "item \"" + item + "\" takes no pokes: it is published by the server");
+    EXPECT_EQ(Lines(name), std::vector<std::string>{"published"});
+    // Replies come in request order: an update sent for the poke would arrive before the data.
+    EXPECT_EQ(RequestWithNothingBefore(advised, item), "published\r\n");
+  }
+  EXPECT_TRUE(Pokes().empty());
 }
 
 // A text set by the program shall stay one line, even with CR LF inside, and arrive with one

@@ -39,7 +39,9 @@ void DdeFixture::StartServer() {
       FTopic->AddItem(name);
     FTopic->FindItem("SrvMsg")->SetEventItem(true);
     FTopic->SetExecuteHandler([this](const std::string& command) { FExecutes.push_back(command); });
-    Server->AddTopic(kSpareTopic.toStdString()).AddItem("Only", "spare");
+    FSpareTopic = &Server->AddTopic(kSpareTopic.toStdString());
+    FSpareTopic->AddItem(kSpareItem.toStdString(), "spare")
+        .SetPokeHandler([](TDdeItem&) -> std::optional<std::string> { return std::nullopt; });
     Server->SetErrorLog([this](const std::string& line) { FErrorLog.push_back(line); });
     problem = Server->Register();
   });
@@ -50,6 +52,7 @@ void DdeFixture::StopServer() {
   Thread.Run([&] {
     Server.reset();
     FTopic = nullptr;
+    FSpareTopic = nullptr;
   });
 }
 
@@ -60,6 +63,7 @@ void DdeFixture::Open(TDdeClient& client, const QString& topic) {
 
 TDdeItem& DdeFixture::Item(const std::string& name) const {
   TDdeItem* item = FTopic->FindItem(name);
+  if (!item) item = FSpareTopic->FindItem(name);
   if (!item) throw std::logic_error("the test service has no item " + name);
   return *item;
 }

@@ -1,6 +1,7 @@
 // A DDE service laid out as the simulator's (service, conversation topic, command item and the
-// nine published items) plus a second topic, in a DDE directory of the test's own, served
-// from a thread of its own. The command item refuses a command number that is not one.
+// nine published items) plus a second topic whose one item keeps any text poked into it, in a
+// DDE directory of the test's own, served from a thread of its own. The command item refuses a
+// command number that is not one; the published items take no pokes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ inline const QString kService = QStringLiteral("VormelDDEServer");
 inline const QString kTopic = QStringLiteral("VormelDdeServerConv");
 inline const QString kCommandItem = QStringLiteral("VormelDdeServerCmdItem");
 inline const QString kSpareTopic = QStringLiteral("Spare");
+inline const QString kSpareItem = QStringLiteral("Only");
 inline const std::vector<std::string> kPublishedItems = {
     "ItemBlockPO", "ItemBlockSO", "ItemBlockTO", "ItemBlockControl", "CalculateTime",
     "RealTime",    "SrvMsg",      "CalcTimeMs",  "ItemBlockOthers"};
@@ -60,10 +62,11 @@ class DdeFixture : public ::testing::Test {
   std::unique_ptr<TDdeServer> Server;
 
  private:
-  // An item of the main topic; server thread only.
+  // An item of either topic; server thread only.
   TDdeItem& Item(const std::string& name) const;
 
   TDdeTopic* FTopic = nullptr;
+  TDdeTopic* FSpareTopic = nullptr;
   std::vector<std::vector<std::string>> FPokes;
   std::vector<std::string> FExecutes;
   std::vector<std::string> FErrorLog;

@@ -1,7 +1,9 @@
 // dde_test_server: a stand-in for the simulator's DDE service, for the tests of the clients
 // in other languages. It serves the simulator's topic and items; a poke of CMD10010 starts a
 // publication of made-up plant texts every 100 ms, CMD10011 stops it, CMD10013 ends the
-// program. A command number that is not one is refused.
+// program. A command number that is not one is refused, and so is a poke into a published
+// item. Its topic "Test" has one item, "Echo", that keeps every text poked into it and, as
+// SrvMsg, sends each to its advise links.
 //
 //   dde_test_server [SERVICE]     prints "ready" once the service is registered
 #include <QCoreApplication>
@@ -41,6 +43,9 @@ class TTestService {
     for (const std::string& name : kPublishedItems)
       FTopic->AddItem(name);
     FTopic->FindItem("SrvMsg")->SetEventItem(true);
+    TDdeItem& echo = FServer.AddTopic("Test").AddItem("Echo");
+    echo.SetEventItem(true);
+    echo.SetPokeHandler([](TDdeItem&) -> std::optional<std::string> { return std::nullopt; });
     QObject::connect(&FTimer, &QTimer::timeout, [this] { Publish(); });
     FTimer.setInterval(kPublicationMs);
   }

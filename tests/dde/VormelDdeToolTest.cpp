@@ -63,7 +63,7 @@ TEST_F(VormelDdeToolTest, ExitCodesTellSuccessRefusalAndUsageApart) {
       {{"request", "CalculateTime"}, 0, "01:02:05\n", ""},
       {{"request", "ItemBlockOthers"}, 0, "false\n6\n1.0\n", ""},
       {{"--topic", "vormelddeserverconv", "request", "CalculateTime"}, 0, "01:02:05", ""},
-      {{"poke", "SrvMsg", "hello"}, 0, "", ""},
+      {{"poke", "VormelDdeServerCmdItem", "hello"}, 0, "", ""},
       {{"cmd", "10010"}, 0, "", ""},
       {{"execute", "[Run]"}, 0, "", ""},
       {{"services"}, 0, "VormelDDEServer\n", ""},
@@ -71,6 +71,10 @@ TEST_F(VormelDdeToolTest, ExitCodesTellSuccessRefusalAndUsageApart) {
       {{"--version"}, 0, "vormel-dde (Vormel) ", ""},
       {{"cmd", "x1"}, 1, "", "'x1' is not a valid integer value"},
       {{"request", "NoSuchItem"}, 1, "", "no-such-item"},
+      {{"poke", "ItemBlockPO", "9999\r\nFAKE"},
+       1,
+       "",
+       "item \"ItemBlockPO\" takes no pokes: it is published by the server (not-pokeable)"},
       {{"--topic", "Elsewhere", "request", "SrvMsg"}, 1, "", "no-such-topic"},
       {{"--service", "Elsewhere", "request", "SrvMsg"}, 2, "", "no-such-service"},
       {{}, 2, "", "no command"},
@@ -91,8 +95,8 @@ TEST_F(VormelDdeToolTest, ExitCodesTellSuccessRefusalAndUsageApart) {
     EXPECT_TRUE(run.Out.contains(c.Out)) << run.Out.toStdString();
     EXPECT_TRUE(run.Err.contains(c.Err)) << run.Err.toStdString();
   }
-  EXPECT_EQ(Pokes(), (std::vector<std::vector<std::string>>{{"CMD10010"}, {"CMDx1"}}));
-  EXPECT_EQ(Lines("SrvMsg"), std::vector<std::string>{"hello"});
+  EXPECT_EQ(Pokes(), (std::vector<std::vector<std::string>>{{"hello"}, {"CMD10010"}, {"CMDx1"}}));
+  EXPECT_EQ(Lines("ItemBlockPO"), std::vector<std::string>{""});
   EXPECT_EQ(Executes(), std::vector<std::string>{"[Run]"});
 }
 

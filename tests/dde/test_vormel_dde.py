@@ -90,17 +90,26 @@ class ConversationTest(ServerTestCase):
         cases = [("one", "one\r\n"), ("a\rb\nc\r\n", "a\r\nb\r\nc\r\n"), ("", "")]
         with self.connect() as conversation:
             self.assertEqual(conversation.request(vormel_dde.COMMAND_ITEM), "COMMAND10010\r\n")
+        with self.connect("Test") as conversation:
             for poked, received in cases:
                 with self.subTest(poked=poked):
-                    conversation.poke("SrvMsg", poked)
-                    self.assertEqual(conversation.request("SrvMsg"), received)
+                    conversation.poke("Echo", poked)
+                    self.assertEqual(conversation.request("Echo"), received)
 
-    # A refused poke and an unknown item shall raise DdeError with the server's reason.
+    # A refused poke, a poke into a published item and an unknown item shall raise DdeError
+    # with the server's error and reason; the published item keeps its text.
     def test_refusals_raise_with_the_servers_message(self):
         with self.connect() as conversation:
             with self.assertRaises(vormel_dde.DdeError) as refused:
                 conversation.poke(vormel_dde.COMMAND_ITEM, "CMDx1")
+            self.assertEqual(refused.exception.error, "refused")
             self.assertEqual(refused.exception.message, "'x1' is not a valid integer value")
+            with self.assertRaises(vormel_dde.DdeError) as published:
+                conversation.poke("ItemBlockPO", "9999\r\nFAKE")
+            self.assertEqual(published.exception.error, "not-pokeable")
+            self.assertEqual(published.exception.message,
+                             'item "ItemBlockPO" takes no pokes: it is published by the server')
+            self.assertEqual(conversation.request("ItemBlockPO"), "\r\n")
             with self.assertRaises(vormel_dde.DdeError) as unknown:
                 conversation.request("NoSuchItem")
             self.assertEqual(unknown.exception.error, "no-such-item")
@@ -126,18 +135,17 @@ class ConversationTest(ServerTestCase):
     def test_advise_by_default_brings_the_latest_text_per_interval(self):
         with self.connect() as conversation:
             conversation.advise(vormel_dde.COMMAND_ITEM)
-            conversation.advise("SrvMsg")
             conversation.poke(vormel_dde.COMMAND_ITEM, "CMD10014")
-            conversation.poke("SrvMsg", "first")
-            conversation.poke("SrvMsg", "second")
-            received = []
-            # Uncoalesced, the poked text would come first and end the loop.
-            for update in conversation.updates(timeout=TIMEOUT):
-                received.append(update)
-                if update.item == vormel_dde.COMMAND_ITEM:
-                    break
-        self.assertEqual(received, [("SrvMsg", "first\r\n"), ("SrvMsg", "second\r\n"),
-                                    (vormel_dde.COMMAND_ITEM, "\r\n")])
+            # Uncoalesced, the poked text would come first.
+            self.assertEqual(next(conversation.updates(timeout=TIMEOUT)),
+                             (vormel_dde.COMMAND_ITEM, "\r\n"))
+        with self.connect("Test") as conversation:
+            conversation.advise("Echo")
+            conversation.poke("Echo", "first")
+            conversation.poke("Echo", "second")
+            updates = conversation.updates(timeout=TIMEOUT)
+            self.assertEqual([next(updates), next(updates)],
+                             [("Echo", "first\r\n"), ("Echo", "second\r\n")])
 
     # Updates of an item advised with a callback shall go to the callback when dispatched.
     def test_advise_with_a_callback(self):

@@ -3,9 +3,11 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "control/EventCodes.h"
@@ -24,11 +26,16 @@ class SimulatorThreadTest : public ::testing::Test, public TSimulatorHost {
     THandOver Kind;
     std::string StateText;
     std::size_t PendingEvents;
+    std::int64_t CalcTimeMs;
+    std::uint32_t Tick;  // the fake clock's, which only the simulator's sleeps move
   };
 
+  // Takes a waiting server message, as the server window does.
   void UpdateDdeItems(THandOver kind) override {
     TReadLock lock(Control);
-    Seen.push_back({kind, Control.StateText, Simulator->Plant().EventCalendar.Pending().size()});
+    Seen.push_back({kind, Control.StateText, Simulator->Plant().EventCalendar.Pending().size(),
+                    Control.CalcTimeMs, Fake.Clock.Tick});
+    Control.PopServerMessage();
     if (OnPublish) OnPublish();
   }
   void PostCloseServer() override {}
@@ -110,6 +117,63 @@ TEST_F(SimulatorThreadTest, HundredPassHandOversWhileRunningWhenWanted) {
 }
 TEST_F(SimulatorThreadTest, NoHundredPassHandOversWhileRunningWhenNotWanted) {
   EXPECT_EQ(RunPausedWithPassHandOvers(false), 0u);
+}
+
+// While the run is not running the simulator shall publish at its start, then its unchanged
+// texts once a second of the clock (every thousandth hand-over: each sleeps 1 ms), neither
+// more often nor less.
+TEST_F(SimulatorThreadTest, IdleSimulatorPublishesAtOnceThenOnceASecond) {
+  Simulator = std::make_unique<TSimulator>(false, Control, Fake.Services, *this, &Dispatcher);
+  ASSERT_TRUE(ServeUntil([&] { return Seen.size() >= 4; }));
+  StopSimulator();
+  EXPECT_EQ(Seen[0].Tick, 0u);
+  for (std::size_t i = 1; i < Seen.size(); ++i) {
+    EXPECT_EQ(Seen[i].StateText, "Created");
+    EXPECT_EQ(Seen[i].Tick - Seen[i - 1].Tick, 1000u) << "publication " << i;
+  }
+}
+
+// While paused, each kind of change shall be published at the next hand-over, a hundred
+// passes after it, and then nothing more until a second later: a backtrack (it changes the
+// plant alone: the state stays Paused, the list of points stays the same), a command (sounds
+// on changes no copied-out value), a server message and a change of the instructor's texts.
+TEST_F(SimulatorThreadTest, PausedSimulatorPublishesEveryChangeAtTheNextHandOver) {
+  const auto submit = [&](const char* command) {
+    return [this, command] { EXPECT_EQ(Simulator->Instructor().Submit(command), std::nullopt); };
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void()> Change;
+  };
+  // The backtrack goes first: it would take a malfunction set before back as well, a change
+  // of the instructor's texts.
+  const std::vector<TCase> cases = {
+      {"backtrack", submit("backtrack 60")},
+      {"command", [&] { Control.PostCommand(cmdSoundsOn); }},
+      {"server message", [&] { Control.PostServerMessage("message", 999999, 999999); }},
+      {"instructor's texts", submit("malf leak 10")},
+  };
+  Simulator = std::make_unique<TSimulator>(false, Control, Fake.Services, *this, &Dispatcher);
+  Control.PostCommand(cmdRun);
+  // Past the first backtrack point, at 60 s.
+  ASSERT_TRUE(ServeUntil([&] { return !Seen.empty() && Seen.back().CalcTimeMs > 61000; }));
+  Control.PostCommand(cmdPause);
+  ASSERT_TRUE(ServeUntilState("Paused"));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::size_t at = Seen.size();  // the change is made during this publication
+    OnPublish = [&, made = false]() mutable {
+      if (!std::exchange(made, true)) c.Change();
+    };
+    ASSERT_TRUE(ServeUntil([&] { return Seen.size() >= at + 3; }));
+    OnPublish = nullptr;
+    EXPECT_EQ(Seen[at + 1].Tick - Seen[at].Tick, 1u);
+    EXPECT_EQ(Seen[at + 2].Tick - Seen[at + 1].Tick, 1000u);
+    EXPECT_EQ(Seen[at + 2].StateText, "Paused");
+  }
+  EXPECT_LT(Seen.back().CalcTimeMs, 61000) << "the backtrack did not take the plant back";
+  EXPECT_TRUE(Fake.Announcer.SoundsOn);
+  StopSimulator();
 }
 
 // Run, Pause and Stop sent from the window thread take effect; Terminate ends the thread
