@@ -388,7 +388,9 @@ TEST_F(GatewayTest, StartsANewMessageHistoryWithEachRun) {
     EXPECT_EQ(texts(histories(*late).back()), c.History) << c.What;
     EXPECT_EQ(histories(*late).back()["run"].toString(), run) << c.What;
   }
-  // A message like any other is not the start of a run.
+  // A message like any other is not the start of a run. The gateway may tell the pages of the
+  // new server before it advises the server's items: the messages wait for its advise.
+  ASSERT_TRUE(Eventually([&] { return Topic->FindItem("SrvMsg")->AdviseLinkCount() == 1; }));
   const std::size_t before = histories(*early).size();
   PostMessage("Start běhu simulace ");
   PostMessage("Start běhu simulace", 9, 999999);
