@@ -179,9 +179,15 @@ test('a command the server took is said to be sent, and one that changed nothing
     { equipment: 'breaker', button: /Zapnout vypínač/, confirm: true, noChange: 'beze změny: Stav zapnut' },
     { equipment: 'stopvalves', button: /Otevřít RZV/, noChange: 'beze změny: Stav otevřeno' },
     // In mode Pressure the regulator holds the turbine valve: the operator's step does nothing.
-    { equipment: 'turbine', button: /Otevřít/, noChange: /^beze změny: Poloha \d+ %$/ },
+    // Its own steps settle within 35 s of a fresh run (the commands above change nothing), so
+    // the step is tried after that, when nothing else moves the valve.
+    { equipment: 'turbine', button: /Otevřít/, noChange: /^beze změny: Poloha \d+ %$/, after: '00:00:40' },
   ];
   for (const c of cases) {
+    if (c.after) {
+      await page.waitForFunction((after) => document.querySelector('#sim-time').textContent >= after,
+        c.after, { timeout: 30000 });
+    }
     const faceplate = await press(c.equipment, c.button);
     if (c.confirm) await page.locator('#confirm-yes').click();
     const status = faceplate.locator('.status');
