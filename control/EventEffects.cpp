@@ -4,8 +4,8 @@
 
 #include "control/EventCodes.h"
 #include "control/UnitRegulator.h"
-#include "control/Valves.h"
 #include "plant/PlantState.h"
+#include "plant/Valves.h"
 #include "support/TextUtils.h"
 
 namespace vormel {

@@ -4,10 +4,9 @@
 #include <string>
 
 #include "control/EventCodes.h"
-#include "control/Valves.h"
-
 #include "control/UnitRegulator.h"
 #include "plant/PlantState.h"
+#include "plant/Valves.h"
 #include "support/NumberFormat.h"
 #include "support/TextUtils.h"
 

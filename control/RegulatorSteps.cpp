@@ -1,7 +1,7 @@
 #include "control/RegulatorSteps.h"
 
-#include "control/Valves.h"
 #include "plant/PlantState.h"
+#include "plant/Valves.h"
 #include "support/TextUtils.h"
 
 namespace vormel {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "control/Valves.h"
 #include "plant/PlantState.h"
+#include "plant/Valves.h"
 
 namespace vormel {
 namespace {

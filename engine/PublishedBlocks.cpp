@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "control/Valves.h"
+#include "plant/Valves.h"
 
 namespace vormel {
 namespace {

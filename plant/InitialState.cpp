@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "control/UnitRegulator.h"
-#include "control/Valves.h"
 #include "plant/PlantConstants.h"
 #include "plant/Reactor.h"
 #include "plant/SecondaryCircuit.h"
+#include "plant/Valves.h"
 
 namespace vormel {
 namespace {

@@ -7,16 +7,16 @@
 #include <cstdint>
 #include <limits>
 
-#include "control/Cerpadla.h"
 #include "control/EventCalendar.h"
 #include "control/LimitSystem.h"
 #include "control/OchranyTG.h"
-#include "control/Regulator.h"
 #include "control/RegulatorBloku.h"
-#include "control/Regulator_R.h"
-#include "control/StepControl.h"
 #include "core/Types.h"
+#include "plant/Cerpadla.h"
+#include "plant/Regulator.h"
+#include "plant/Regulator_R.h"
 #include "plant/SteamTables.h"
+#include "plant/StepControl.h"
 #include "support/Services.h"
 
 namespace vormel {

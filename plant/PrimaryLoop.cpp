@@ -1,10 +1,10 @@
 #include "plant/PrimaryLoop.h"
 
 #include <algorithm>
-#include "control/Valves.h"
 #include "core/CheckedMath.h"
 #include "core/CopyExtended.h"
 #include "plant/PlantConstants.h"
+#include "plant/Valves.h"
 
 namespace vormel {
 namespace {

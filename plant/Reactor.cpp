@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "control/Valves.h"
 #include "core/CheckedMath.h"
 #include "core/SplitExtended.h"
 #include "plant/PlantConstants.h"
 #include "plant/PrimaryLoop.h"
+#include "plant/Valves.h"
 
 namespace vormel {
 namespace {

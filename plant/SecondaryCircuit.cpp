@@ -1,9 +1,9 @@
 #include "plant/SecondaryCircuit.h"
 
-#include "control/Valves.h"
 #include "core/CheckedMath.h"
 #include "core/CopyExtended.h"
 #include "plant/PlantConstants.h"
+#include "plant/Valves.h"
 
 namespace vormel {
 namespace {

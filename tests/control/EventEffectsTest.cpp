@@ -7,9 +7,9 @@
 #include "control/EventCalendar.h"
 #include "control/EventCodes.h"
 #include "control/EventEffects.h"
-#include "control/Valves.h"
 #include "plant/InitialState.h"
 #include "plant/PlantState.h"
+#include "plant/Valves.h"
 #include "tests/fakes/Fakes.h"
 
 namespace vormel {

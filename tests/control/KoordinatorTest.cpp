@@ -7,9 +7,9 @@
 #include "control/Koordinator.h"
 #include "control/RegulatorSteps.h"
 #include "control/UnitRegulator.h"
-#include "control/Valves.h"
 #include "plant/InitialState.h"
 #include "plant/PlantState.h"
+#include "plant/Valves.h"
 #include "tests/fakes/InitialPlant.h"
 
 namespace vormel {

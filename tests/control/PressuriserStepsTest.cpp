@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "control/RegulatorSteps.h"
-#include "control/Valves.h"
 #include "plant/InitialState.h"
 #include "plant/PlantState.h"
+#include "plant/Valves.h"
 #include "tests/fakes/Fakes.h"
 
 namespace vormel {

@@ -10,10 +10,10 @@
 #include "control/EventCodes.h"
 #include "control/RegulatorBloku.h"
 #include "control/UnitRegulator.h"
-#include "control/Valves.h"
 #include "plant/InitialState.h"
 #include "plant/Reactor.h"
 #include "plant/SecondaryCircuit.h"
+#include "plant/Valves.h"
 #include "support/CalcFaultReporter.h"
 #include "tests/fakes/Fakes.h"
 

@@ -6,10 +6,10 @@
 #include <numbers>
 #include <vector>
 
-#include "control/Valves.h"
 #include "plant/InitialState.h"
 #include "plant/PrimaryLoop.h"
 #include "plant/Reactor.h"
+#include "plant/Valves.h"
 #include "tests/fakes/Fakes.h"
 
 namespace vormel {

@@ -5,9 +5,9 @@
 #include <iomanip>
 #include <vector>
 
-#include "control/Valves.h"
 #include "plant/InitialState.h"
 #include "plant/Reactor.h"
+#include "plant/Valves.h"
 #include "tests/fakes/Fakes.h"
 
 namespace vormel {

@@ -5,9 +5,9 @@
 #include <iomanip>
 #include <vector>
 
-#include "control/Valves.h"
 #include "plant/InitialState.h"
 #include "plant/SecondaryCircuit.h"
+#include "plant/Valves.h"
 #include "support/CalcFaultReporter.h"
 #include "tests/fakes/Fakes.h"
 

@@ -11,10 +11,10 @@
 #include "control/LimitSystem.h"
 #include "control/OchranyTG.h"
 #include "control/RegulatorSteps.h"
-#include "control/Valves.h"
 #include "engine/CircuitBlocks.h"
 #include "engine/Commands.h"
 #include "engine/PublishedBlocks.h"
+#include "plant/Valves.h"
 #include "resources/MessageTable.h"
 
 namespace vormel {

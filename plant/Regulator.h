@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "control/Pid.h"
 #include "core/Types.h"
+#include "plant/Pid.h"
 
 namespace vormel {
 

@@ -1,4 +1,4 @@
-#include "control/Regulator_R.h"
+#include "plant/Regulator_R.h"
 
 namespace vormel {
 namespace {

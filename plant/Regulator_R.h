@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "control/Pid.h"
 #include "core/Types.h"
+#include "plant/Pid.h"
 
 namespace vormel {
 

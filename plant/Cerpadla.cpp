@@ -1,4 +1,4 @@
-#include "control/Cerpadla.h"
+#include "plant/Cerpadla.h"
 
 #include "core/CheckedMath.h"
 

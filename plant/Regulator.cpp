@@ -1,4 +1,4 @@
-#include "control/Regulator.h"
+#include "plant/Regulator.h"
 
 #include <cmath>
 

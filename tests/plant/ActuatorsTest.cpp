@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "control/Cerpadla.h"
-#include "control/Regulator.h"
-#include "control/Regulator_R.h"
-#include "control/StepControl.h"
 #include "core/Exceptions.h"
+#include "plant/Cerpadla.h"
+#include "plant/Regulator.h"
+#include "plant/Regulator_R.h"
+#include "plant/StepControl.h"
 
 namespace vormel {
 namespace {
