@@ -6,12 +6,12 @@
 #include "core/InterfaceBlocks.h"
 #include "engine/CalcCycle.h"
 #include "instructor/Snapshot.h"
-#include "tests/fakes/InitialPlant.h"
+#include "tests/fakes/InitialUnit.h"
 
 namespace vormel {
 namespace {
 
-struct Plant : test::InitialPlant {
+struct Plant : test::InitialUnit {
   Plant() {
     Control.State = rsRunning;
     Run(100);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "control/EventEffects.h"
-#include "plant/PlantState.h"
+#include "control/UnitState.h"
 
 namespace vormel {
 
@@ -27,7 +27,7 @@ int TEventCalendar::Cancel(std::uint16_t code) {
   return count;
 }
 
-void TEventCalendar::Drain(TPlantState& p) {
+void TEventCalendar::Drain(TUnitState& p) {
   while (!Events.empty()) {
     const TEvent event = Events.front();
     Events.erase(Events.begin());

@@ -11,7 +11,7 @@
 
 namespace vormel {
 
-struct TPlantState;
+struct TUnitState;
 
 // Event sources; a lower type runs first among events of the same time.
 enum TEventType : std::uint8_t {
@@ -37,7 +37,7 @@ class TEventCalendar {
   int Cancel(std::uint16_t code);
   void Clear() { Events.clear(); }
   // Once a second: carries out every due event in order and empties the list.
-  void Drain(TPlantState& p);
+  void Drain(TUnitState& p);
 
   const std::vector<TEvent>& Pending() const { return Events; }
 

@@ -4,7 +4,7 @@
 
 #include "control/EventCodes.h"
 #include "control/UnitRegulator.h"
-#include "plant/PlantState.h"
+#include "control/UnitState.h"
 #include "plant/Valves.h"
 #include "support/TextUtils.h"
 
@@ -18,7 +18,7 @@ constexpr int kMsgByReversePower = 304, kMsgByProtection = 305, kMsgByHand = 306
 constexpr Extended kSyncSpeedLow = 2970, kSyncSpeedHigh = 3030;  // rpm the breaker may close at
 constexpr Extended kAmbientHigh = 30, kAmbientLow = -20;         // degC
 
-void Announce(TPlantState& p, int message) {
+void Announce(TUnitState& p, int message) {
   p.Services.Announcer.Announce(message, message);
 }
 
@@ -56,7 +56,7 @@ bool UpDown(TRegulator& valve, std::uint16_t code, std::uint16_t up) {
 }
 
 // Codes start, start + 1 of a pump group: start one, stop one.
-bool PumpCommand(TPlantState& p, TCerpadla& group, std::uint16_t code, std::uint16_t start) {
+bool PumpCommand(TUnitState& p, TCerpadla& group, std::uint16_t code, std::uint16_t start) {
   if (code == start) {
     group.StartOne(p.SimTime);
   } else if (code == start + 1) {
@@ -67,7 +67,7 @@ bool PumpCommand(TPlantState& p, TCerpadla& group, std::uint16_t code, std::uint
   return true;
 }
 
-void CloseBreaker(TPlantState& p) {
+void CloseBreaker(TUnitState& p) {
   if (p.BreakerClosed) return;
   if (InRangeValue(p.SpeedTG, kSyncSpeedLow, kSyncSpeedHigh)) {
     p.BreakerClosed = true;
@@ -77,7 +77,7 @@ void CloseBreaker(TPlantState& p) {
   }
 }
 
-void OpenBreaker(TPlantState& p, std::uint8_t source) {
+void OpenBreaker(TUnitState& p, std::uint8_t source) {
   if (!p.BreakerClosed) return;
   p.BreakerClosed = false;
   Announce(p, kMsgBreakerOpened);
@@ -94,7 +94,7 @@ void OpenBreaker(TPlantState& p, std::uint8_t source) {
   }
 }
 
-bool RodsAndModes(TPlantState& p, std::uint16_t code) {
+bool RodsAndModes(TUnitState& p, std::uint16_t code) {
   TRegulator_R& rods = p.ReactorRegulator;
   const bool manual = p.UnitRegulator.ReactorMode == rmManual;
   switch (code) {
@@ -139,7 +139,7 @@ bool RodsAndModes(TPlantState& p, std::uint16_t code) {
   }
 }
 
-bool TurbineAndGrid(TPlantState& p, const TEvent& event) {
+bool TurbineAndGrid(TUnitState& p, const TEvent& event) {
   switch (event.Code) {
     case ecTurbineValveUp:
       p.TurbineValvePressureRegulator.ManualUp();
@@ -172,7 +172,7 @@ bool TurbineAndGrid(TPlantState& p, const TEvent& event) {
   }
 }
 
-bool Valves(TPlantState& p, std::uint16_t code) {
+bool Valves(TUnitState& p, std::uint16_t code) {
   auto& r = p.Regulators;
   return ModeCommand(p.StepControls[scSprays], code, ecSprays) ||
          ModeCommand(p.StepControls[scHeaters], code, ecHeaters) ||
@@ -190,7 +190,7 @@ bool Valves(TPlantState& p, std::uint16_t code) {
          ModeCommand(r[vlSteamDumpAtm], code, ecSteamDumpAtm);
 }
 
-bool Pumps(TPlantState& p, std::uint16_t code) {
+bool Pumps(TUnitState& p, std::uint16_t code) {
   return PumpCommand(p, p.RcpGroup, code, ecRcpStart) ||
          PumpCommand(p, p.FeedPumpGroup, code, ecFeedPumpStart) ||
          PumpCommand(p, p.CondensatePumpGroup, code, ecCondensatePumpStart) ||
@@ -206,7 +206,7 @@ bool Buttons(std::uint16_t code) {
 
 }  // namespace
 
-void CarryOut(TPlantState& p, const TEvent& event) {
+void CarryOut(TUnitState& p, const TEvent& event) {
   const std::uint16_t code = event.Code;
   if (Buttons(code) || RodsAndModes(p, code) || TurbineAndGrid(p, event) || Valves(p, code) ||
       Pumps(p, code)) {

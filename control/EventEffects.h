@@ -6,6 +6,6 @@
 namespace vormel {
 
 // Carries out one event; an unknown code is written to the error log.
-void CarryOut(TPlantState& p, const TEvent& event);
+void CarryOut(TUnitState& p, const TEvent& event);
 
 }  // namespace vormel

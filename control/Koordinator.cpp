@@ -5,7 +5,7 @@
 
 #include "control/EventCodes.h"
 #include "control/UnitRegulator.h"
-#include "plant/PlantState.h"
+#include "control/UnitState.h"
 #include "plant/Valves.h"
 #include "support/NumberFormat.h"
 #include "support/TextUtils.h"
@@ -103,7 +103,7 @@ bool Leaves(const TSwitchRule& rule, Extended x) {
 }
 
 // Whether the rule's control is in the mode the rule looks for.
-bool Watched(TPlantState& p, const TSwitchRule& rule) {
+bool Watched(TUnitState& p, const TSwitchRule& rule) {
   switch (rule.Control) {
     case TSwitched::Heaters:
       return !p.StepControls[scHeaters].IsAuto();
@@ -119,7 +119,7 @@ bool Watched(TPlantState& p, const TSwitchRule& rule) {
   return false;
 }
 
-void SetAuto(TPlantState& p, const TSwitchRule& rule) {
+void SetAuto(TUnitState& p, const TSwitchRule& rule) {
   switch (rule.Control) {
     case TSwitched::Heaters:
     case TSwitched::HeatersStepped:
@@ -153,12 +153,12 @@ std::string LimitText(Extended limit, const char* unit) {
 
 // Message n's text in the operator's language with its one placeholder filled: a limit for
 // "%s", a value for "%4.2f".
-void AnnounceValue(TPlantState& p, int n, Extended value) {
+void AnnounceValue(TUnitState& p, int n, Extended value) {
   TAnnouncements& a = p.Services.Announcer;
   a.AnnounceText(FillPlaceholder(a.MessageText(n), "%4.2f", ValueText(value)), n);
 }
 
-void AnnounceRule(TPlantState& p, const TSwitchRule& rule, Extended value) {
+void AnnounceRule(TUnitState& p, const TSwitchRule& rule, Extended value) {
   TAnnouncements& a = p.Services.Announcer;
   const std::string format = a.MessageText(rule.Message);
   const Extended limit = rule.When == TLeaves::Below ? rule.Low : rule.High;
@@ -170,7 +170,7 @@ void AnnounceRule(TPlantState& p, const TSwitchRule& rule, Extended value) {
 }
 
 // Messages 500 to 514: manual regulators switched back to automatic, in table order.
-void SwitchToAutomatic(TPlantState& p) {
+void SwitchToAutomatic(TUnitState& p) {
   for (const TSwitchRule& rule : kSwitchRules) {
     const Extended value = p.*rule.Quantity;
     if (Watched(p, rule) && Leaves(rule, value)) {
@@ -189,7 +189,7 @@ struct TPumpRule {
 
 // One pump started or stopped by reactor power; announces msgStarted or msgStarted + 1.
 template <std::size_t N>
-void PumpsByPower(TPlantState& p, TCerpadla& group, const TPumpRule (&rules)[N], int msgStarted) {
+void PumpsByPower(TUnitState& p, TCerpadla& group, const TPumpRule (&rules)[N], int msgStarted) {
   const std::uint8_t before = group.GetRunning();
   if (before < N) {
     const TPumpRule& rule = rules[before];
@@ -210,7 +210,7 @@ constexpr TPumpRule kFeedRules[4] = {{9e7L, 0}, {1.2e9L, 0}, {0, 7.5e8L}, {0, 2.
 
 }  // namespace
 
-void ModeGuard(TPlantState& p) {
+void ModeGuard(TUnitState& p) {
   if (p.SimTime < p.LimitSystem.LastActionTime + kModeGuardTime) {
     SetReactorMode(p, rmPower);
     if (p.StopValvesOpen && p.BreakerClosed) SetTurbineMode(p, tmPressure);
@@ -229,7 +229,7 @@ void ModeGuard(TPlantState& p) {
   }
 }
 
-void PlantAutomatics(TPlantState& p) {
+void PlantAutomatics(TUnitState& p) {
   SwitchToAutomatic(p);
 
   TRegulator& feedwaterValve = p.Regulators[vlFeedwater];

@@ -9,10 +9,10 @@
 
 namespace vormel {
 
-struct TPlantState;
+struct TUnitState;
 
-void ModeGuard(TPlantState& p);
-void PlantAutomatics(TPlantState& p);
+void ModeGuard(TUnitState& p);
+void PlantAutomatics(TUnitState& p);
 
 // The numbers of the messages the automatics announce.
 std::vector<int> AutomaticMessages();

@@ -5,7 +5,7 @@
 #include "control/DelayedCondition.h"
 #include "control/EventCodes.h"
 #include "control/Thresholds.h"
-#include "plant/PlantState.h"
+#include "control/UnitState.h"
 
 namespace vormel {
 namespace {
@@ -95,7 +95,7 @@ constexpr Extended kHighPower = 2.25e9L;
 
 // What many causes ask, read once per evaluation: nothing the causes do changes it.
 struct TCommonInputs {
-  explicit TCommonInputs(const TPlantState& p)
+  explicit TCommonInputs(const TUnitState& p)
       : power(p.ReactorPower),
         rcps(p.RcpGroup.GetRunning()),
         feed(p.FeedPumpGroup.GetRunning()),
@@ -108,7 +108,7 @@ struct TCommonInputs {
   bool rcpLost;
 };
 
-bool Condition(std::int32_t id, TPlantState& p, const TCommonInputs& in) {
+bool Condition(std::int32_t id, TUnitState& p, const TCommonInputs& in) {
   const Extended power = in.power;
   const std::uint8_t rcps = in.rcps, feed = in.feed, cooling = in.cooling,
                      condensate = in.condensate;
@@ -204,7 +204,7 @@ void TLimitSystem::Reset() {
   }
 }
 
-void TLimitSystem::EvaluateCauses(TPlantState& p) {
+void TLimitSystem::EvaluateCauses(TUnitState& p) {
   TAnnouncements& announcer = p.Services.Announcer;
   const TCommonInputs in(p);
   for (std::size_t i = 1; i < Causes.size(); ++i) {
@@ -230,7 +230,7 @@ void TLimitSystem::UpdateGroups() {
   }
 }
 
-void TLimitSystem::Act(TPlantState& p) {
+void TLimitSystem::Act(TUnitState& p) {
   if (GroupD) {
     p.EventCalendar.Add(ecInsertAllGroups, etLimitGroupD, p.SimTime);
   } else if (GroupC) {

@@ -15,7 +15,7 @@
 
 namespace vormel {
 
-struct TPlantState;
+struct TUnitState;
 
 enum TLimitGroup : std::uint8_t { lgA = 0, lgB = 1, lgC = 2, lgD = 3 };
 inline constexpr const char* kLimitGroupLetters[4] = {"A", "B", "C", "D"};
@@ -75,10 +75,10 @@ class TLimitSystem {
 
   void Reset();
   // Causes 1..33 in order; cause 0 only carries the header text.
-  void EvaluateCauses(TPlantState& p);
+  void EvaluateCauses(TUnitState& p);
   void UpdateGroups();
   // The action of the most severe active group, through the event calendar.
-  void Act(TPlantState& p);
+  void Act(TUnitState& p);
   bool IsAnyGroupActive() const { return GroupA || GroupB || GroupC || GroupD; }
 
   bool GroupA = false, GroupB = false, GroupC = false, GroupD = false;

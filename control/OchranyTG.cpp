@@ -2,7 +2,7 @@
 
 #include "control/DelayedCondition.h"
 #include "control/EventCodes.h"
-#include "plant/PlantState.h"
+#include "control/UnitState.h"
 
 namespace vormel {
 namespace {
@@ -30,7 +30,7 @@ constexpr TThresholdRule kThresholdRules[] = {
     {prLowPressureHPK, {"PressureHPK", &P::PressureHPK, TCompare::Below, 5.1e6L}},  // Pa
 };
 
-bool Condition(std::int32_t id, TPlantState& p) {
+bool Condition(std::int32_t id, TUnitState& p) {
   switch (id) {
     case prNone:
       return false;
@@ -79,7 +79,7 @@ void TOchranyTG::Reset() {
   }
 }
 
-void TOchranyTG::Evaluate(TPlantState& p) {
+void TOchranyTG::Evaluate(TUnitState& p) {
   TAnnouncements& announcer = p.Services.Announcer;
   bool anyActive = false;
   for (std::size_t i = 1; i < Protections.size(); ++i) {
@@ -95,7 +95,7 @@ void TOchranyTG::Evaluate(TPlantState& p) {
   Tripped = anyActive;
 }
 
-void TOchranyTG::Act(TPlantState& p) {
+void TOchranyTG::Act(TUnitState& p) {
   if (!Tripped) return;
   if (p.StopValvesOpen) p.EventCalendar.Add(ecCloseStopValves, etTurbineProtection, p.SimTime);
   if (p.BreakerClosed) p.EventCalendar.Add(ecOpenBreaker, etTurbineProtection, p.SimTime);

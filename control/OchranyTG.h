@@ -14,7 +14,7 @@
 
 namespace vormel {
 
-struct TPlantState;
+struct TUnitState;
 
 // The protections by number; protection n has message and sound 250 + n.
 enum TProtection : std::uint8_t {
@@ -45,9 +45,9 @@ class TOchranyTG {
 
   void Reset();
   // Protections 1..7 in order; Tripped when any is active.
-  void Evaluate(TPlantState& p);
+  void Evaluate(TUnitState& p);
   // The trip: close the stop valves and open the breaker, whichever is not done yet.
-  void Act(TPlantState& p);
+  void Act(TUnitState& p);
 
   bool Tripped = false;
   std::vector<TPricina> Protections;

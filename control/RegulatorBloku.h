@@ -1,6 +1,6 @@
 // The unit power regulator's modes: who regulates what on the reactor side (rods) and on
 // the turbine side (turbine control valve). The mode changes with their forbidden pairs,
-// and the power-demand ramp, work on the plant state (UnitRegulator.h). Names: docs/glossary.md.
+// and the power-demand ramp, work on the unit's state (UnitRegulator.h). Names: docs/glossary.md.
 #pragma once
 
 #include <cstdint>

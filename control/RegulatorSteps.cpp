@@ -1,6 +1,6 @@
 #include "control/RegulatorSteps.h"
 
-#include "plant/PlantState.h"
+#include "control/UnitState.h"
 #include "plant/Valves.h"
 #include "support/TextUtils.h"
 
@@ -12,7 +12,7 @@ constexpr Extended kSteamPressureBand = 200000;  // Pa around the nominal for tu
 
 }  // namespace
 
-void HeaterStep(TPlantState& p) {
+void HeaterStep(TUnitState& p) {
   TStepControl& heaters = p.StepControls[scHeaters];
   if (!heaters.IsAuto() || heaters.Hold) return;
   const std::uint16_t step = heaters.GetStep();
@@ -23,7 +23,7 @@ void HeaterStep(TPlantState& p) {
   }
 }
 
-void SprayStep(TPlantState& p) {
+void SprayStep(TUnitState& p) {
   TStepControl& sprays = p.StepControls[scSprays];
   if (!sprays.IsAuto() || sprays.Hold) return;
   const std::uint16_t step = sprays.GetStep();
@@ -34,7 +34,7 @@ void SprayStep(TPlantState& p) {
   }
 }
 
-void PrimaryRegulatorSteps(TPlantState& p) {
+void PrimaryRegulatorSteps(TUnitState& p) {
   p.Regulators[vlMakeupPO].AutoStep(p.LevelKO);
   p.Regulators[vlDischargePO].AutoStep(p.LevelKO);
   const TWithdrawClock clock{p.SimTime, p.LimitSystem.LastActionTime};
@@ -54,7 +54,7 @@ void PrimaryRegulatorSteps(TPlantState& p) {
   SprayStep(p);
 }
 
-void SecondaryRegulatorSteps(TPlantState& p) {
+void SecondaryRegulatorSteps(TUnitState& p) {
   p.Regulators[vlFeedwater].AutoStep(p.LevelPG);
   p.Regulators[vlCondensateToNN].AutoStep(p.LevelNN);
   p.Regulators[vlMakeupKond].AutoStep(p.LevelKond);

@@ -16,13 +16,13 @@ inline constexpr Extended kHeaterOff[6] = {0,        0,        15.80e6L,
 inline constexpr Extended kSprayOn[4] = {0, 16.1e6L, 16.3e6L, 0};          // step up above
 inline constexpr Extended kSprayOff[4] = {0, 0, 16.0e6L, 16.2e6L};         // step down below
 
-struct TPlantState;
+struct TUnitState;
 
-void PrimaryRegulatorSteps(TPlantState& p);
-void SecondaryRegulatorSteps(TPlantState& p);
+void PrimaryRegulatorSteps(TUnitState& p);
+void SecondaryRegulatorSteps(TUnitState& p);
 
 // Pressuriser heaters (steps 1..5) and sprays (steps 1..3) by pressure, with hysteresis.
-void HeaterStep(TPlantState& p);
-void SprayStep(TPlantState& p);
+void HeaterStep(TUnitState& p);
+void SprayStep(TUnitState& p);
 
 }  // namespace vormel

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "plant/PlantState.h"
+#include "control/UnitState.h"
 #include "plant/Valves.h"
 
 namespace vormel {
@@ -38,7 +38,7 @@ bool TurbineModeAllowed(std::uint8_t reactorMode, std::uint8_t turbineMode) {
   }
 }
 
-void AnnounceForbidden(TPlantState& p, std::uint8_t reactorMode, std::uint8_t turbineMode) {
+void AnnounceForbidden(TUnitState& p, std::uint8_t reactorMode, std::uint8_t turbineMode) {
   TAnnouncements& a = p.Services.Announcer;
   a.AnnounceText(a.MessageText(kMsgForbiddenModes) + " (" +
                      a.MessageText(kMsgModeNames + reactorMode) + " / " +
@@ -48,7 +48,7 @@ void AnnounceForbidden(TPlantState& p, std::uint8_t reactorMode, std::uint8_t tu
 
 }  // namespace
 
-bool SetReactorMode(TPlantState& p, std::uint8_t mode) {
+bool SetReactorMode(TUnitState& p, std::uint8_t mode) {
   if (mode == rmManual && p.LimitSystem.IsAnyGroupActive()) return false;
   TRegulatorBloku& unit = p.UnitRegulator;
   const bool accepted = ReactorModeAllowed(mode, unit.TurbineMode);
@@ -64,7 +64,7 @@ bool SetReactorMode(TPlantState& p, std::uint8_t mode) {
   return accepted;
 }
 
-bool SetTurbineMode(TPlantState& p, std::uint8_t mode) {
+bool SetTurbineMode(TUnitState& p, std::uint8_t mode) {
   TRegulatorBloku& unit = p.UnitRegulator;
   const bool accepted = TurbineModeAllowed(unit.ReactorMode, mode);
   if (accepted) {
@@ -92,12 +92,12 @@ bool SetTurbineMode(TPlantState& p, std::uint8_t mode) {
   return accepted;
 }
 
-void SetModes(TPlantState& p, std::uint8_t reactorMode, std::uint8_t turbineMode) {
+void SetModes(TUnitState& p, std::uint8_t reactorMode, std::uint8_t turbineMode) {
   SetReactorMode(p, reactorMode);
   SetTurbineMode(p, turbineMode);
 }
 
-void PowerDemandStep(TPlantState& p) {
+void PowerDemandStep(TUnitState& p) {
   if (!p.StopValvesOpen && p.UnitPowerTarget > kTargetWithValvesClosed) {
     p.UnitPowerTarget = kTargetWithValvesClosed;
   }

@@ -6,19 +6,19 @@
 
 namespace vormel {
 
-struct TPlantState;
+struct TUnitState;
 
 // Reactor mode Manual is ignored while the limitation system acts; a forbidden pair is
 // refused with message 907. Whenever the reactor mode is Power afterwards, the present
 // power becomes the target (x 0.998). True when the mode was accepted.
-bool SetReactorMode(TPlantState& p, std::uint8_t mode);
+bool SetReactorMode(TUnitState& p, std::uint8_t mode);
 // A forbidden pair is refused with message 907; then the turbine valve controllers are set
 // up for the turbine mode as it stands. True when the mode was accepted.
-bool SetTurbineMode(TPlantState& p, std::uint8_t mode);
-void SetModes(TPlantState& p, std::uint8_t reactorMode, std::uint8_t turbineMode);
+bool SetTurbineMode(TUnitState& p, std::uint8_t mode);
+void SetModes(TUnitState& p, std::uint8_t reactorMode, std::uint8_t turbineMode);
 
 // Moves the demand 250 kW a second toward the target while the power is off it by more than
 // 1 %, and hands the set-point to the reactor regulator.
-void PowerDemandStep(TPlantState& p);
+void PowerDemandStep(TUnitState& p);
 
 }  // namespace vormel

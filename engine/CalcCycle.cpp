@@ -44,7 +44,7 @@ void StopOutOfRange(TPlantState& p, TControlValues& control, const TRangeBreach&
 
 }  // namespace
 
-void PerSecondPass(TPlantState& p, TMalfunctions& malfunctions) {
+void PerSecondPass(TUnitState& p, TMalfunctions& malfunctions) {
   ReactorPeriod(p);
   p.LimitSystem.EvaluateCauses(p);
   p.LimitSystem.UpdateGroups();
@@ -71,7 +71,7 @@ void PaceToWallClock(TPlantState& p) {
   p.PaceLastTick = p.PaceTick;
 }
 
-void CalcCycle(TPlantState& p, TControlValues& control, TMalfunctions& malfunctions) {
+void CalcCycle(TUnitState& p, TControlValues& control, TMalfunctions& malfunctions) {
   TCalcFaultReporter& faults = p.Services.Faults;
   const std::uint64_t faultsBefore = faults.Reports();
   RunGuarded(faults, "PO_Vypocet", [&] { PO_Vypocet(p); });

@@ -4,17 +4,17 @@
 // that keeps the simulation in step with the wall clock.
 #pragma once
 
+#include "control/UnitState.h"
 #include "core/InterfaceBlocks.h"
 #include "instructor/Malfunctions.h"
-#include "plant/PlantState.h"
 
 namespace vormel {
 
-void CalcCycle(TPlantState& p, TControlValues& control, TMalfunctions& malfunctions);
+void CalcCycle(TUnitState& p, TControlValues& control, TMalfunctions& malfunctions);
 
 // The work of one simulated second, after the circuit steps have completed it. The
 // malfunctions are set right after the event calendar.
-void PerSecondPass(TPlantState& p, TMalfunctions& malfunctions);
+void PerSecondPass(TUnitState& p, TMalfunctions& malfunctions);
 
 // Sleeps what is left of the target interval of a simulated second at the present speed.
 void PaceToWallClock(TPlantState& p);

@@ -9,10 +9,10 @@
 #include <type_traits>
 
 #include "control/RegulatorBloku.h"
+#include "control/UnitState.h"
 #include "core/DateTime.h"
 #include "engine/CalcCycle.h"
 #include "engine/Commands.h"
-#include "plant/InitialState.h"
 #include "support/TextUtils.h"
 
 namespace vormel {
@@ -206,7 +206,7 @@ void TSimulator::Calculate() {
 }
 
 void TSimulator::InitPlant() {
-  vormel::InitPlant(FPlant);
+  InitUnit(FPlant);
   FInstructor.Reset(FPlant);
 }
 
@@ -233,7 +233,7 @@ bool TSimulator::CopyOutTO() {
 bool TSimulator::CopyOutControl() {
   TWriteLock lock(FControlIntf);
   TControlIntf& c = FControlIntf;
-  const TPlantState& p = FPlant;
+  const TUnitState& p = FPlant;
   bool changed = Assign(c.StepTime, FControlValues.StepTime);
   if (const char* text = RunStateText(FControlValues.State))
     changed |= AssignText(c.StateText, text);

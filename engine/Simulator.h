@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "control/UnitState.h"
 #include "core/ControlIntf.h"
 #include "core/InterfaceBlocks.h"
 #include "core/LumThread.h"
 #include "engine/CircuitBlocks.h"
 #include "instructor/Instructor.h"
-#include "plant/PlantState.h"
 #include "support/Services.h"
 
 namespace vormel {
@@ -61,7 +61,7 @@ class TSimulator : public TLumThread {
   const TSoIntf& SoIntf() const { return FSoIntf; }
   const TToIntf& ToIntf() const { return FToIntf; }
   const TControlValues& ControlValues() const { return FControlValues; }
-  TPlantState& Plant() { return FPlant; }
+  TUnitState& Plant() { return FPlant; }
   // The instructor's commands and texts; thread-safe where it says so.
   TInstructor& Instructor() { return FInstructor; }
 
@@ -93,7 +93,7 @@ class TSimulator : public TLumThread {
   TControlIntf& FControlIntf;
   TSimServices& FServices;
   TSimulatorHost& FHost;
-  TPlantState FPlant;
+  TUnitState FPlant;
   TInstructor FInstructor;
   int FPassCount = 0;
   std::optional<TPublished> FPublished;  // none before the first publication

@@ -235,7 +235,7 @@ void TInstructor::Queue(TInstructorCommand command) {
   ++FQueued;
 }
 
-void TInstructor::PassWithWork(TPlantState& p, std::uint8_t& state, bool atSecond) {
+void TInstructor::PassWithWork(TUnitState& p, std::uint8_t& state, bool atSecond) {
   bool changed = atSecond && state == rsRunning && RecordPoint(p);
   const std::uint64_t taken =
       FCommands ? FCommands->TakenCommands() : std::numeric_limits<std::uint64_t>::max();
@@ -245,8 +245,7 @@ void TInstructor::PassWithWork(TPlantState& p, std::uint8_t& state, bool atSecon
   if (changed) Publish();
 }
 
-bool TInstructor::CarryOut(std::uint64_t taken, TPlantState& p, std::uint8_t& state,
-                           bool atSecond) {
+bool TInstructor::CarryOut(std::uint64_t taken, TUnitState& p, std::uint8_t& state, bool atSecond) {
   bool any = false;
   while (FQueued > 0) {
     TInstructorCommand command;
@@ -266,7 +265,7 @@ bool TInstructor::CarryOut(std::uint64_t taken, TPlantState& p, std::uint8_t& st
   return any;
 }
 
-void TInstructor::Reset(TPlantState& p) {
+void TInstructor::Reset(TUnitState& p) {
   FMalfunctions.Reset(p);
   FPoints.clear();
   FLastLabel = 0;
@@ -292,7 +291,7 @@ std::string TInstructor::SnapshotsText() const {
   return list;
 }
 
-void TInstructor::Execute(const TInstructorCommand& command, TPlantState& p, std::uint8_t& state) {
+void TInstructor::Execute(const TInstructorCommand& command, TUnitState& p, std::uint8_t& state) {
   TLogSink& log = FServices.Log;
   try {
     switch (command.Kind) {
@@ -334,13 +333,13 @@ void TInstructor::Execute(const TInstructorCommand& command, TPlantState& p, std
   Publish();
 }
 
-void TInstructor::Save(const TInstructorCommand& command, TPlantState& p) {
+void TInstructor::Save(const TInstructorCommand& command, TUnitState& p) {
   const std::string saved = FormatDateTime("yyyy-mm-dd hh:nn:ss", FServices.Clock.Now());
   FStore.Write(command.Name, SnapshotText(p, FMalfunctions, command.Name, saved));
   FServices.Log.WriteLog("Snapshot saved: " + command.Name + " at " + Seconds(p.SimTime) + " s");
 }
 
-void TInstructor::Load(const TInstructorCommand& command, TPlantState& p, std::uint8_t& state) {
+void TInstructor::Load(const TInstructorCommand& command, TUnitState& p, std::uint8_t& state) {
   if (state == rsRunning && !command.GoesOn) {
     Refuse(command, kLoadWhileRunning);
     return;
@@ -354,8 +353,7 @@ void TInstructor::Load(const TInstructorCommand& command, TPlantState& p, std::u
                          Seconds(p.SimTime) + " s");
 }
 
-void TInstructor::Backtrack(const TInstructorCommand& command, TPlantState& p,
-                            std::uint8_t& state) {
+void TInstructor::Backtrack(const TInstructorCommand& command, TUnitState& p, std::uint8_t& state) {
   const TPoint* point = PointAt(command.Time);
   if (!point) {
     Refuse(command, "no backtrack point at or before " + Label(command.Time) + " s");
@@ -371,7 +369,7 @@ void TInstructor::Backtrack(const TInstructorCommand& command, TPlantState& p,
                          Seconds(p.SimTime) + " s");
 }
 
-bool TInstructor::RecordPoint(TPlantState& p) {
+bool TInstructor::RecordPoint(TUnitState& p) {
   const double interval = FBacktrack.Interval;
   const double label = std::floor(static_cast<double>(p.SimTime) / interval) * interval;
   if (label <= FLastLabel || FBacktrack.Points == 0) return false;

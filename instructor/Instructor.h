@@ -18,11 +18,11 @@
 #include <string_view>
 #include <vector>
 
+#include "control/UnitState.h"
 #include "core/ControlIntf.h"
 #include "instructor/Malfunctions.h"
 #include "instructor/Snapshot.h"
 #include "instructor/SnapshotStore.h"
-#include "plant/PlantState.h"
 
 namespace vormel {
 
@@ -82,19 +82,19 @@ class TInstructor {
 
   // Simulator thread, before the operator command of this sequence number acts: carries out
   // the instructor commands given before it, as far as they can be carried out now.
-  void CarryOutBefore(std::uint64_t sequence, TPlantState& p, std::uint8_t& state) {
+  void CarryOutBefore(std::uint64_t sequence, TUnitState& p, std::uint8_t& state) {
     if (FQueued > 0) CarryOut(sequence - 1, p, state, false);
   }
   // Simulator thread, after every loop pass; atSecond when the pass completed a simulated
   // second and handed it over. Records the backtrack point and carries out what is due.
   // Most passes neither complete a second nor find a command queued: they look at the count,
   // not at the lock, and go no further.
-  void Pass(TPlantState& p, std::uint8_t& state, bool atSecond) {
+  void Pass(TUnitState& p, std::uint8_t& state, bool atSecond) {
     FRunState = state;
     if (atSecond || FQueued > 0) PassWithWork(p, state, atSecond);
   }
   // Simulator thread: a new run starts afresh.
-  void Reset(TPlantState& p);
+  void Reset(TUnitState& p);
   TMalfunctions& Malfunctions() { return FMalfunctions; }
 
   // Any thread.
@@ -120,20 +120,20 @@ class TInstructor {
     std::string Text;  // its line of the published list
   };
 
-  void PassWithWork(TPlantState& p, std::uint8_t& state, bool atSecond);
+  void PassWithWork(TUnitState& p, std::uint8_t& state, bool atSecond);
   // Carries out queued commands given after at most `taken` operator commands; those that
   // save, load or backtrack wait for the end of a second while the run is running.
-  bool CarryOut(std::uint64_t taken, TPlantState& p, std::uint8_t& state, bool atSecond);
+  bool CarryOut(std::uint64_t taken, TUnitState& p, std::uint8_t& state, bool atSecond);
   std::optional<std::string> CheckAgainstNow(TInstructorCommand& command);
   std::optional<std::string> CheckClear(const TInstructorCommand& command) const;
   void Queue(TInstructorCommand command);
   bool OperatorCommandsWaiting() const;
-  void Execute(const TInstructorCommand& command, TPlantState& p, std::uint8_t& state);
-  void Save(const TInstructorCommand& command, TPlantState& p);
-  void Load(const TInstructorCommand& command, TPlantState& p, std::uint8_t& state);
-  void Backtrack(const TInstructorCommand& command, TPlantState& p, std::uint8_t& state);
+  void Execute(const TInstructorCommand& command, TUnitState& p, std::uint8_t& state);
+  void Save(const TInstructorCommand& command, TUnitState& p);
+  void Load(const TInstructorCommand& command, TUnitState& p, std::uint8_t& state);
+  void Backtrack(const TInstructorCommand& command, TUnitState& p, std::uint8_t& state);
   // True when a point was recorded.
-  bool RecordPoint(TPlantState& p);
+  bool RecordPoint(TUnitState& p);
   void Refuse(const TInstructorCommand& command, const std::string& reason);
   void Publish();
   // The latest point at or before t, null when there is none.

@@ -47,7 +47,7 @@ const TMalfunctionType* FindType(const std::string& name) {
   return nullptr;
 }
 
-Extended PressureFactor(const TPlantState& p, TScale scale) {
+Extended PressureFactor(const TUnitState& p, TScale scale) {
   switch (scale) {
     case TScale::SqrtPrimaryPressure:
       return std::sqrt(std::max<Extended>(p.PressurePO, 0) / kNominalPressurePO);
@@ -76,7 +76,7 @@ bool IsWhole(Extended value) {
   return std::isfinite(value) && value == std::floor(value);
 }
 
-TRodGroup* Group(TPlantState& p, Extended id) {
+TRodGroup* Group(TUnitState& p, Extended id) {
   for (TRodGroup& group : p.ReactorRegulator.Groups) {
     if (group.Id == id) return &group;
   }
@@ -84,7 +84,7 @@ TRodGroup* Group(TPlantState& p, Extended id) {
 }
 
 // Takes back what the malfunction did.
-void TakeBack(TPlantState& p, const TMalfunction& m) {
+void TakeBack(TUnitState& p, const TMalfunction& m) {
   const TMalfunctionType& type = *FindType(m.Name);
   if (type.Effect == TEffect::Flow) p.*type.Flow = 0;
   if (type.Effect == TEffect::RodStuck) {
@@ -93,7 +93,7 @@ void TakeBack(TPlantState& p, const TMalfunction& m) {
 }
 
 // One acting pass, k = 1, 2, ...; true when the malfunction has done all it does.
-bool Act(TPlantState& p, const TMalfunction& m, std::int32_t k) {
+bool Act(TUnitState& p, const TMalfunction& m, std::int32_t k) {
   const TMalfunctionType& type = *FindType(m.Name);
   switch (type.Effect) {
     case TEffect::Flow: {
@@ -185,7 +185,7 @@ std::optional<std::string> TMalfunctions::Clear(const std::string& name, std::op
   return NotSetReason(name, group);
 }
 
-void TMalfunctions::Step(TPlantState& p) {
+void TMalfunctions::Step(TUnitState& p) {
   TLogSink& log = p.Services.Log;
   for (std::size_t k = 0; k < Active.size();) {
     TMalfunction& m = Active[k];
@@ -207,7 +207,7 @@ void TMalfunctions::Step(TPlantState& p) {
   }
 }
 
-void TMalfunctions::Reset(TPlantState& p) {
+void TMalfunctions::Reset(TUnitState& p) {
   for (const TMalfunction& m : Active)
     TakeBack(p, m);
   Active.clear();

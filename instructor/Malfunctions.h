@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "plant/PlantState.h"
+#include "control/UnitState.h"
 
 namespace vormel {
 
@@ -48,9 +48,9 @@ class TMalfunctions {
   // back at the next pass; the reason when none is set.
   std::optional<std::string> Clear(const std::string& name, std::optional<int> group);
   // Once a second, right after the event calendar.
-  void Step(TPlantState& p);
+  void Step(TUnitState& p);
   // A new run: nothing set, every quantity the malfunctions drive back at rest.
-  void Reset(TPlantState& p);
+  void Reset(TUnitState& p);
 
   // One line per set malfunction: name, size, ramp, seconds until it reaches its full size.
   std::string Describe() const;

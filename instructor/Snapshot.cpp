@@ -36,7 +36,7 @@ void VisitMalfunctions(V& v, TMalfunctions& malfunctions) {
 }
 
 template <class V>
-void VisitAll(V& v, TPlantState& p, TMalfunctions& m) {
+void VisitAll(V& v, TUnitState& p, TMalfunctions& m) {
   VisitPlantState(v, p);
   VisitMalfunctions(v, m);
 }
@@ -219,7 +219,7 @@ class TQuiet final : public TLogSink, public TAnnouncements, public TCalcFaultRe
   void Report(const std::string&, const std::string&) override {}
 };
 
-void ApplyValues(const TSnapshotData& data, TPlantState& p, TMalfunctions& m) {
+void ApplyValues(const TSnapshotData& data, TUnitState& p, TMalfunctions& m) {
   TTextReader reader(data);
   VisitAll(reader, p, m);
   reader.CheckAllUsed();
@@ -375,7 +375,7 @@ std::uint32_t Crc32(const std::string& bytes) {
   return crc ^ 0xFFFFFFFFu;
 }
 
-std::string SnapshotText(TPlantState& p, TMalfunctions& m, const std::string& name,
+std::string SnapshotText(TUnitState& p, TMalfunctions& m, const std::string& name,
                          const std::string& saved) {
   std::string text = std::string(kSnapshotMagic) + "\n";
   text += "version = " + std::to_string(kSnapshotVersion) + "\n";
@@ -449,7 +449,7 @@ TSnapshotData ParseSnapshot(const std::string& file) {
   // real one is touched.
   TQuiet quiet;
   TSimServices services{quiet, quiet, quiet, SystemClock()};
-  TPlantState scratch(services);
+  TUnitState scratch(services);
   TMalfunctions scratchMalfunctions;
   ApplyValues(data, scratch, scratchMalfunctions);
   static const TModelPlant model;
@@ -458,12 +458,12 @@ TSnapshotData ParseSnapshot(const std::string& file) {
   return data;
 }
 
-void ApplySnapshot(const TSnapshotData& data, TPlantState& p, TMalfunctions& m) {
+void ApplySnapshot(const TSnapshotData& data, TUnitState& p, TMalfunctions& m) {
   ApplyValues(data, p, m);
   p.WallClockStart = p.Services.Clock.Now() - p.WallClockElapsed;
 }
 
-TStateImage CaptureState(TPlantState& p, TMalfunctions& m) {
+TStateImage CaptureState(TUnitState& p, TMalfunctions& m) {
   TStateImage image;
   image.SimTime = static_cast<double>(p.SimTime);
   TImageWriter writer(image.Bytes);
@@ -471,7 +471,7 @@ TStateImage CaptureState(TPlantState& p, TMalfunctions& m) {
   return image;
 }
 
-void RestoreState(const TStateImage& image, TPlantState& p, TMalfunctions& m) {
+void RestoreState(const TStateImage& image, TUnitState& p, TMalfunctions& m) {
   TImageReader reader(image.Bytes);
   VisitAll(reader, p, m);
   p.WallClockStart = p.Services.Clock.Now() - p.WallClockElapsed;

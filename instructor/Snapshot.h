@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "control/UnitState.h"
 #include "instructor/Malfunctions.h"
-#include "plant/PlantState.h"
 
 namespace vormel {
 
@@ -35,13 +35,13 @@ struct TSnapshotData {
 };
 
 // The file text of the state.
-std::string SnapshotText(TPlantState& p, TMalfunctions& m, const std::string& name,
+std::string SnapshotText(TUnitState& p, TMalfunctions& m, const std::string& name,
                          const std::string& saved);
 // Reads and checks a file text; throws ESnapshotError naming what is wrong.
 TSnapshotData ParseSnapshot(const std::string& text);
 // Puts a checked snapshot into the state. The wall-clock start is set so that the elapsed
 // wall time goes on from the saved one.
-void ApplySnapshot(const TSnapshotData& data, TPlantState& p, TMalfunctions& m);
+void ApplySnapshot(const TSnapshotData& data, TUnitState& p, TMalfunctions& m);
 
 // CRC-32 (the polynomial of zlib and PNG) of the bytes.
 std::uint32_t Crc32(const std::string& bytes);
@@ -51,7 +51,7 @@ struct TStateImage {
   double SimTime = 0;
   std::vector<unsigned char> Bytes;
 };
-TStateImage CaptureState(TPlantState& p, TMalfunctions& m);
-void RestoreState(const TStateImage& image, TPlantState& p, TMalfunctions& m);
+TStateImage CaptureState(TUnitState& p, TMalfunctions& m);
+void RestoreState(const TStateImage& image, TUnitState& p, TMalfunctions& m);
 
 }  // namespace vormel

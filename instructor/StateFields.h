@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "plant/PlantState.h"
+#include "control/UnitState.h"
 
 namespace vormel {
 
@@ -313,10 +313,10 @@ void VisitPlantVariables(V& v, TPlantVariables& p) {
   VORMEL_PLANT_FIELD(WallClockElapsed);
 }
 
-// The settings and every control object. The pacing ticks are wall-clock readings of this
-// process and stay out.
+// The settings, the actuators and the control system's objects. The pacing ticks are wall-clock
+// readings of this process and stay out.
 template <class V>
-void VisitControlObjects(V& v, TPlantState& p) {
+void VisitControlObjects(V& v, TUnitState& p) {
   VORMEL_PLANT_FIELD(InitialReactorPower);
   VORMEL_PLANT_FIELD(RcpCountInitial);
   VORMEL_PLANT_FIELD(SimulationSpeed);
@@ -341,7 +341,7 @@ void VisitControlObjects(V& v, TPlantState& p) {
 #undef VORMEL_PLANT_FIELD
 
 template <class V>
-void VisitPlantState(V& v, TPlantState& p) {
+void VisitPlantState(V& v, TUnitState& p) {
   VisitPlantVariables(v, p);
   VisitControlObjects(v, p);
 }

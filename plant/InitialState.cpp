@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "control/UnitRegulator.h"
 #include "plant/PlantConstants.h"
 #include "plant/Reactor.h"
 #include "plant/SecondaryCircuit.h"
@@ -163,7 +162,7 @@ void InitSecondary(TPlantState& p) {
   p.MassKond = 0.8L * kLengthKond * kWidthKond * p.DensityKond;
 }
 
-void InitTimeAndControl(TPlantState& p) {
+void InitTimeAndActuators(TPlantState& p) {
   p.TimeStep = 0.1L;  // s; the first accepted step doubles it and is capped at 0.05 s
   p.SimTime = p.SecondAccumulator = p.PublishAccumulator = 0;
   // The whole date-time, so that the elapsed time stays right across midnight.
@@ -217,23 +216,17 @@ void InitTimeAndControl(TPlantState& p) {
   p.StepControls[scSprays].Init(1, 3, 1);   // sprays
   p.StepControls[scHeaters].Init(1, 5, 1);  // heaters
 
-  SetModes(p, rmPower, tmPressure);
-
   p.RcpGroup.Init(p.RcpCountInitial, 4, 4, kPumpRunTime);
   p.FeedPumpGroup.Init(2, 2, 3, kPumpRunTime);
   p.CondensatePumpGroup.Init(3, 3, 4, kPumpRunTime);
   p.CoolingPumpGroup.Init(2, 2, 2, kPumpRunTime);
-
-  p.EventCalendar.Clear();
-  p.LimitSystem.Reset();
-  p.TurbineProtections.Reset();
 }
 
 void InitPlant(TPlantState& p) {
   static_cast<TPlantVariables&>(p) = TPlantVariables{};
   InitPrimary(p);
   InitSecondary(p);
-  InitTimeAndControl(p);
+  InitTimeAndActuators(p);
 }
 
 }  // namespace vormel

@@ -1,16 +1,15 @@
-// The plant state: every plant quantity, set-point, clock and control object of one
-// simulator, under the plant's own names. Only the simulator thread touches it. Units are
-// SI with temperatures in degC; reals are 80-bit extended. Names: docs/glossary.md.
+// The plant state: every plant quantity, set-point and clock of one simulator, under the
+// plant's own names, and the plant's actuators (valves, pump groups, the pressuriser's step
+// controls, the control rods), whose settings the plant equations read every cycle. The control
+// system's own objects are not here: the unit's state (control/UnitState.h) adds them. Only the
+// simulator thread touches it. Units are SI with temperatures in degC; reals are 80-bit
+// extended. Names: docs/glossary.md.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <limits>
 
-#include "control/EventCalendar.h"
-#include "control/LimitSystem.h"
-#include "control/OchranyTG.h"
-#include "control/RegulatorBloku.h"
 #include "core/Types.h"
 #include "plant/Cerpadla.h"
 #include "plant/Regulator.h"
@@ -212,8 +211,7 @@ struct TPlantState : TPlantVariables {
   std::uint32_t PaceLastTick = 0;      // ms, tick of the previous per-second pass
   std::uint32_t PaceTick = 0;          // ms, tick of this per-second pass
 
-  // Control objects
-  TRegulatorBloku UnitRegulator;
+  // Actuators; the control system moves them, the plant reads their settings.
   std::array<TRegulator, 16> Regulators;
   TRegulatorSO_P SteamDumpCondRegulator;
   TRegulatorSO_P TurbineValvePressureRegulator;
@@ -223,9 +221,6 @@ struct TPlantState : TPlantVariables {
   TCerpadla CondensatePumpGroup;
   TCerpadla CoolingPumpGroup;
   TRegulator_R ReactorRegulator;
-  TEventCalendar EventCalendar;
-  TOchranyTG TurbineProtections;
-  TLimitSystem LimitSystem;
 
   // Derived from the state above; see their types.
   mutable TRodReactivityMemo RodReactivityMemo;

@@ -7,8 +7,7 @@
 #include "control/EventCalendar.h"
 #include "control/EventCodes.h"
 #include "control/EventEffects.h"
-#include "plant/InitialState.h"
-#include "plant/PlantState.h"
+#include "control/UnitState.h"
 #include "plant/Valves.h"
 #include "tests/fakes/Fakes.h"
 
@@ -20,7 +19,7 @@ namespace {
 constexpr int kSteamDumpCond = kValveCount;
 constexpr int kTurbineValvePressure = kValveCount + 1;
 
-TRegulator& Positioner(TPlantState& p, int index) {
+TRegulator& Positioner(TUnitState& p, int index) {
   if (index == kSteamDumpCond) return p.SteamDumpCondRegulator;
   if (index == kTurbineValvePressure) return p.TurbineValvePressureRegulator;
   return p.Regulators[index];
@@ -41,7 +40,7 @@ struct TControls {
   bool operator==(const TControls&) const = default;
 };
 
-TControls Controls(TPlantState& p) {
+TControls Controls(TUnitState& p) {
   TControls c;
   for (int i = 0; i <= kTurbineValvePressure; ++i) {
     c.Positions.push_back(Positioner(p, i).GetPosition());
@@ -67,7 +66,7 @@ TControls Controls(TPlantState& p) {
 class EventEffectsTest : public ::testing::Test {
  protected:
   EventEffectsTest() {
-    InitPlant(Plant);
+    InitUnit(Plant);
     Plant.SimTime = 100;
     Fake.Announcer.Made.clear();
     Fake.Log.Lines.clear();
@@ -88,7 +87,7 @@ class EventEffectsTest : public ::testing::Test {
   }
 
   test::FakeServices Fake;
-  TPlantState Plant{Fake.Services};
+  TUnitState Plant{Fake.Services};
 };
 
 // Codes base .. base + 3 shall switch their own positioner to automatic, to manual, and move
@@ -105,7 +104,7 @@ TEST_F(EventEffectsTest, PositionerAutoManualUpDown) {
       {ecSteamDumpCond, kSteamDumpCond},  {ecSteamDumpAtm, vlSteamDumpAtm},
   };
   for (const Case& c : cases) {
-    InitPlant(Plant);
+    InitUnit(Plant);
     TRegulator& valve = Positioner(Plant, c.Index);
     valve.SetPosition(50);
     valve.SetAuto();
@@ -145,7 +144,7 @@ TEST_F(EventEffectsTest, ManualValveUpDown) {
                         {ecSteamVTOUp, vlSteamVTO},
                         {ecSteamNNUp, vlSteamNN}};
   for (const Case& c : cases) {
-    InitPlant(Plant);
+    InitUnit(Plant);
     TRegulator& valve = Positioner(Plant, c.Index);
     valve.SetPosition(50);
     TControls expected = Controls(Plant);
@@ -209,7 +208,7 @@ TEST_F(EventEffectsTest, SpraysAndHeaters) {
     int Index;  // 0 sprays, 1 heaters
   };
   for (const Case& c : {Case{ecSprays, scSprays}, Case{ecHeaters, scHeaters}}) {
-    InitPlant(Plant);
+    InitUnit(Plant);
     TControls expected = Controls(Plant);
     const std::string label = "code " + std::to_string(c.Base);
     Run(c.Base + 1);
@@ -235,17 +234,17 @@ TEST_F(EventEffectsTest, SpraysAndHeaters) {
 TEST_F(EventEffectsTest, PumpStartStop) {
   struct Case {
     std::uint16_t Start;
-    TCerpadla TPlantState::*Group;
+    TCerpadla TUnitState::*Group;
     int Index;
   };
   const Case cases[] = {
-      {ecRcpStart, &TPlantState::RcpGroup, 0},
-      {ecFeedPumpStart, &TPlantState::FeedPumpGroup, 1},
-      {ecCondensatePumpStart, &TPlantState::CondensatePumpGroup, 2},
-      {ecCoolingPumpStart, &TPlantState::CoolingPumpGroup, 3},
+      {ecRcpStart, &TUnitState::RcpGroup, 0},
+      {ecFeedPumpStart, &TUnitState::FeedPumpGroup, 1},
+      {ecCondensatePumpStart, &TUnitState::CondensatePumpGroup, 2},
+      {ecCoolingPumpStart, &TUnitState::CoolingPumpGroup, 3},
   };
   for (const Case& c : cases) {
-    InitPlant(Plant);
+    InitUnit(Plant);
     Plant.SimTime = 100;
     TCerpadla& group = Plant.*c.Group;
     group.Init(0, 2, 2, 27);
@@ -318,7 +317,7 @@ TEST_F(EventEffectsTest, RodEvents) {
       {ecInsertOneStep, rmManual, 1000, {350, 350, 350, 350, 248}, 5},
   };
   for (const Case& c : cases) {
-    InitPlant(Plant);
+    InitUnit(Plant);
     Plant.SimTime = 100;
     Plant.UnitRegulator.ReactorMode = c.Mode;
     Plant.LimitSystem.LastActionTime = Plant.SimTime - c.SinceLimitation;
@@ -467,7 +466,7 @@ TEST_F(EventEffectsTest, DrainOrderAndCancelledEvents) {
 // shall end with both done and message 301, in either order.
 TEST_F(EventEffectsTest, StopValvesAndBreakerInOneSecond) {
   for (const bool valvesFirst : {true, false}) {
-    InitPlant(Plant);
+    InitUnit(Plant);
     Plant.SimTime = 100;
     Plant.StopValvesOpen = false;
     Plant.BreakerClosed = false;

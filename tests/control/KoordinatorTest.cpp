@@ -7,17 +7,17 @@
 #include "control/Koordinator.h"
 #include "control/RegulatorSteps.h"
 #include "control/UnitRegulator.h"
+#include "control/UnitState.h"
 #include "plant/InitialState.h"
-#include "plant/PlantState.h"
 #include "plant/Valves.h"
-#include "tests/fakes/InitialPlant.h"
+#include "tests/fakes/InitialUnit.h"
 
 namespace vormel {
 namespace {
 
 // A plant in its initial state 100 s into a run, delivering power to the grid.
-struct Plant : test::InitialPlant {
-  Plant() : InitialPlant(100) { P.PowerElNet = 9e8L; }
+struct Plant : test::InitialUnit {
+  Plant() : InitialUnit(100) { P.PowerElNet = 9e8L; }
 
   // Message numbers announced, in order, whichever way.
   std::vector<int> Numbers() const {
@@ -63,95 +63,95 @@ TEST(PlantAutomatics, InitialStateIsQuiet) {
 TEST(PlantAutomatics, SwitchesToAutomaticOnceWithItsMessage) {
   struct Case {
     int Message;
-    std::function<void(TPlantState&)> Set;
-    std::function<bool(TPlantState&)> IsAuto;
+    std::function<void(TUnitState&)> Set;
+    std::function<bool(TUnitState&)> IsAuto;
     const char* Placeholder;
     const char* Argument;
   };
-  auto heaters = [](TPlantState& p) { return p.StepControls[scHeaters].IsAuto(); };
-  auto sprays = [](TPlantState& p) { return p.StepControls[scSprays].IsAuto(); };
-  auto regulator = [](int n) { return [n](TPlantState& p) { return p.Regulators[n].IsAuto(); }; };
+  auto heaters = [](TUnitState& p) { return p.StepControls[scHeaters].IsAuto(); };
+  auto sprays = [](TUnitState& p) { return p.StepControls[scSprays].IsAuto(); };
+  auto regulator = [](int n) { return [n](TUnitState& p) { return p.Regulators[n].IsAuto(); }; };
   const std::vector<Case> cases = {
       {500,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.StepControls[scHeaters].SetManual();
          p.PressurePO = 16.8e6L;
        },
        heaters, "%s", "16.7 MPa"},
       {501,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.StepControls[scHeaters].SetManual();
          p.PressurePO = 14.6e6L;
        },
        heaters, "%s", "14.7 MPa"},
       {502,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.StepControls[scSprays].SetManual();
          p.PressurePO = 16.8e6L;
        },
        sprays, "%s", "16.7 MPa"},
       {503,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.StepControls[scSprays].SetManual();
          p.PressurePO = 14.6e6L;
        },
        sprays, "%s", "14.7 MPa"},
       {505,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.Regulators[vlDischargePO].SetManual();
          p.LevelKO = 10.8L;
        },
        regulator(1), "%s", "10.77 m"},
       {506,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.Regulators[vlMakeupPO].SetManual();
          p.LevelKO = 10.8L;
        },
        regulator(0), "%s", "10.77 m"},
       {507,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.Regulators[vlMakeupPO].SetManual();
          p.LevelKO = 6.7L;
        },
        regulator(0), "%s", "6.77 m"},
       {508,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.Regulators[vlDischargePO].SetManual();
          p.LevelKO = 6.7L;
        },
        regulator(1), "%s", "6.77 m"},
       {509,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.Regulators[vlFeedwater].SetManual();
          p.LevelPG = 2.80L;
        },
        regulator(2), "%4.2f", "2.80"},
       {510,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.Regulators[vlCondensateToNN].SetManual();
          p.LevelNN = 2.4L;
        },
        regulator(3), "%4.2f", "2.40"},
       {511,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.Regulators[vlMakeupKond].SetManual();
          p.LevelKond = 0.956L;
        },
        regulator(4), "%4.2f", "0.96"},
       {512,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.Regulators[vlDischargeKond].SetManual();
          p.LevelKond = 0.65L;
        },
        regulator(5), "%4.2f", "0.65"},
       {513,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.SteamDumpCondRegulator.SetManual();
          p.PressureHPK = 6.1e6L;
        },
-       [](TPlantState& p) { return p.SteamDumpCondRegulator.IsAuto(); }, "%4.2f", "6.10"},
+       [](TUnitState& p) { return p.SteamDumpCondRegulator.IsAuto(); }, "%4.2f", "6.10"},
       {514,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.Regulators[vlSteamDumpAtm].SetManual();
          p.PressureHPK = 7.25e6L;
        },
@@ -192,23 +192,23 @@ TEST(PlantAutomatics, SteamGeneratorLevelMessageText) {
 TEST(PlantAutomatics, LowLevelMessagesRepeatEverySecond) {
   struct Case {
     int Message;
-    std::function<void(TPlantState&)> Set;
-    std::function<bool(TPlantState&)> Done;
+    std::function<void(TUnitState&)> Set;
+    std::function<bool(TUnitState&)> Done;
     const char* Placeholder;
     const char* Argument;
   };
   const std::vector<Case> cases = {
       {504,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.StepControls[scHeaters].SetManual();
          p.StepControls[scHeaters].Step = 3;
          p.LevelKO = 4.7L;
        },
-       [](TPlantState& p) { return p.StepControls[scHeaters].IsAuto(); }, "%s", "4.77 m"},
-      {521, [](TPlantState& p) { p.LevelNN = 0.05L; },
-       [](TPlantState& p) { return p.FeedPumpGroup.GetRunning() == 0; }, "%4.2f", "0.05"},
-      {522, [](TPlantState& p) { p.LevelKond = 0.05L; },
-       [](TPlantState& p) { return p.CondensatePumpGroup.GetRunning() == 0; }, "%4.2f", "0.05"},
+       [](TUnitState& p) { return p.StepControls[scHeaters].IsAuto(); }, "%s", "4.77 m"},
+      {521, [](TUnitState& p) { p.LevelNN = 0.05L; },
+       [](TUnitState& p) { return p.FeedPumpGroup.GetRunning() == 0; }, "%4.2f", "0.05"},
+      {522, [](TUnitState& p) { p.LevelKond = 0.05L; },
+       [](TUnitState& p) { return p.CondensatePumpGroup.GetRunning() == 0; }, "%4.2f", "0.05"},
   };
   for (const Case& c : cases) {
     Plant plant;
@@ -253,7 +253,7 @@ TEST(PlantAutomatics, PumpsByReactorPower) {
   };
   for (const Case& c : cases) {
     Plant plant;
-    TPlantState& p = plant.P;
+    TUnitState& p = plant.P;
     TCerpadla* const groups[] = {&p.CondensatePumpGroup, &p.FeedPumpGroup, &p.CoolingPumpGroup};
     const int started[] = {515, 517, 519};
     TCerpadla& group = *groups[c.Which];
@@ -279,7 +279,7 @@ TEST(PlantAutomatics, PumpsByReactorPower) {
 // start in the first second the power exceeds 90 MW, each with its message.
 TEST(PlantAutomatics, FirstPumpsStartAbove90MW) {
   Plant plant;
-  TPlantState& p = plant.P;
+  TUnitState& p = plant.P;
   for (TCerpadla* group : {&p.CondensatePumpGroup, &p.FeedPumpGroup, &p.CoolingPumpGroup})
     group->Init(0, group->Nominal, group->Count, group->RunTime);
   for (Extended power : {0.0L, 3e7L, 6e7L, 9e7L}) {
@@ -317,7 +317,7 @@ TEST(PlantAutomatics, StepSizesByLevelPowerAndPressure) {
   };
   for (const Case& c : cases) {
     Plant plant;
-    TPlantState& p = plant.P;
+    TUnitState& p = plant.P;
     p.LevelPG = c.LevelPG;
     p.ReactorPower = c.Power;
     p.PressureHPK = c.PressureHPK;
@@ -338,18 +338,18 @@ TEST(PlantAutomatics, StepSizesByLevelPowerAndPressure) {
 TEST(PlantAutomatics, HeatingSteamValves) {
   struct Case {
     const char* What;
-    std::function<void(TPlantState&)> Set;
+    std::function<void(TUnitState&)> Set;
     Extended Low, High, Tank;  // positions of regulators 12, 13, 14 after one second
   };
   const std::vector<Case> cases = {
-      {"no condensate flow", [](TPlantState& p) { p.FlowKond = 0; }, 95, 100, 100},
-      {"no feedwater flow", [](TPlantState& p) { p.FlowNv = -1; }, 100, 95, 100},
-      {"steam pressure 6.09 MPa", [](TPlantState& p) { p.PressureHPK = 6.09e6L; }, 100, 0, 0},
-      {"steam pressure 6.1 MPa", [](TPlantState& p) { p.PressureHPK = 6.1e6L; }, 100, 100, 100},
+      {"no condensate flow", [](TUnitState& p) { p.FlowKond = 0; }, 95, 100, 100},
+      {"no feedwater flow", [](TUnitState& p) { p.FlowNv = -1; }, 100, 95, 100},
+      {"steam pressure 6.09 MPa", [](TUnitState& p) { p.PressureHPK = 6.09e6L; }, 100, 0, 0},
+      {"steam pressure 6.1 MPa", [](TUnitState& p) { p.PressureHPK = 6.1e6L; }, 100, 100, 100},
   };
   for (const Case& c : cases) {
     Plant plant;
-    TPlantState& p = plant.P;
+    TUnitState& p = plant.P;
     for (int valve : {12, 13, 14}) {
       ASSERT_FALSE(p.Regulators[valve].IsAuto());
       p.Regulators[valve].SetPosition(100);
@@ -367,7 +367,7 @@ TEST(PlantAutomatics, HeatingSteamValves) {
 // valve-opening events before the calendar carries them out.
 TEST(ModeGuard, ClosedStopValves) {
   Plant plant;
-  TPlantState& p = plant.P;
+  TUnitState& p = plant.P;
   p.StopValvesOpen = false;
   for (int s = 0; s < 3; ++s) {
     p.TurbineValvePressureRegulator.SetPosition(40);
@@ -403,7 +403,7 @@ TEST(ModeGuard, ReversePowerOpensTheBreaker) {
   };
   for (const Case& c : cases) {
     Plant plant;
-    TPlantState& p = plant.P;
+    TUnitState& p = plant.P;
     p.PowerElNet = c.PowerElNet;
     p.BreakerClosed = c.BreakerClosed;
     ModeGuard(p);
@@ -431,7 +431,7 @@ TEST(ModeGuard, AfterLimitationAction) {
   };
   for (const Case& c : cases) {
     Plant plant;
-    TPlantState& p = plant.P;
+    TUnitState& p = plant.P;
     SetTurbineMode(p, tmPower);
     SetReactorMode(p, rmTemperature);
     ASSERT_EQ(p.UnitRegulator.ReactorMode, rmTemperature);
@@ -460,7 +460,7 @@ TEST(TurbineValveSteps, PowerModeOnlyNearNominalPressure) {
       {6.55e6L, false}, {6.05e6L, false}, {6.5e6L, true}, {6.1e6L, true}, {6.3e6L, true}};
   for (const Case& c : cases) {
     Plant plant;
-    TPlantState& p = plant.P;
+    TUnitState& p = plant.P;
     ASSERT_TRUE(SetTurbineMode(p, tmPower));
     p.PressureHPK = c.PressureHPK;
     p.PowerTG *= 1.1L;  // well above the power band: the power controller wants to close
@@ -483,7 +483,7 @@ TEST(TurbineValveSteps, PowerModeOnlyNearNominalPressure) {
 // position after every second.
 TEST(TurbineValveSteps, PressureModeFollowsThePressureController) {
   Plant plant;
-  TPlantState& p = plant.P;
+  TUnitState& p = plant.P;
   ASSERT_EQ(p.UnitRegulator.TurbineMode, tmPressure);
   p.PressureHPK = 6.0e6L;  // under the set-point: the valve closes
   p.Regulators[vlTurbinePower].SetPosition(10);

@@ -6,9 +6,9 @@
 
 #include "control/EventCodes.h"
 #include "control/LimitSystem.h"
+#include "control/UnitState.h"
 #include "plant/InitialState.h"
-#include "plant/PlantState.h"
-#include "tests/fakes/InitialPlant.h"
+#include "tests/fakes/InitialUnit.h"
 
 namespace vormel {
 namespace {
@@ -16,8 +16,8 @@ namespace {
 constexpr Extended kStart = 100;  // s into the run
 
 // A plant in its initial state 100 s into a run, with its own recorders.
-struct Plant : test::InitialPlant {
-  Plant() : InitialPlant(kStart) {}
+struct Plant : test::InitialUnit {
+  Plant() : InitialUnit(kStart) {}
 };
 
 class LimitSystemTest : public ::testing::Test, protected Plant {
@@ -96,20 +96,20 @@ TEST(LimitSystemThresholds, EqualityAtTheThreshold) {
   struct Case {
     const char* What;
     int Cause;
-    std::function<void(TPlantState&)> Set;
+    std::function<void(TUnitState&)> Set;
     bool Active;
   };
   const std::vector<Case> cases = {
       {"power = 1.04 x MaxPowerByRcp", 1,
-       [](TPlantState& p) { p.ReactorPower = p.MaxPowerByRcp * 1.04L; }, true},
+       [](TUnitState& p) { p.ReactorPower = p.MaxPowerByRcp * 1.04L; }, true},
       {"power just under 1.04 x MaxPowerByRcp", 1,
-       [](TPlantState& p) { p.ReactorPower = p.MaxPowerByRcp * 1.04L - 1; }, false},
+       [](TUnitState& p) { p.ReactorPower = p.MaxPowerByRcp * 1.04L - 1; }, false},
       {"power = 1.02 x MaxPowerByRcp", 9,
-       [](TPlantState& p) { p.ReactorPower = p.MaxPowerByRcp * 1.02L; }, true},
-      {"primary pressure = 16.7 MPa", 17, [](TPlantState& p) { p.PressurePO = 16.7e6L; }, false},
-      {"primary pressure 16.7 MPa + 1 Pa", 17, [](TPlantState& p) { p.PressurePO = 16.7e6L + 1; },
+       [](TUnitState& p) { p.ReactorPower = p.MaxPowerByRcp * 1.02L; }, true},
+      {"primary pressure = 16.7 MPa", 17, [](TUnitState& p) { p.PressurePO = 16.7e6L; }, false},
+      {"primary pressure 16.7 MPa + 1 Pa", 17, [](TUnitState& p) { p.PressurePO = 16.7e6L + 1; },
        true},
-      {"hot leg 324.6 degC", 15, [](TPlantState& p) { p.HotLegTemp = 324.6L; }, false},
+      {"hot leg 324.6 degC", 15, [](TUnitState& p) { p.HotLegTemp = 324.6L; }, false},
   };
   for (const Case& c : cases) {
     Plant plant;
@@ -124,20 +124,20 @@ TEST(LimitSystemThresholds, EqualityAtTheThreshold) {
 TEST(LimitSystemCauses, ConditionGroupAndDelay) {
   struct Case {
     int Cause;
-    std::function<void(TPlantState&)> Set;
+    std::function<void(TUnitState&)> Set;
     TLimitGroup Group;
     int Delay;  // s
   };
-  auto power = [](Extended w) { return [w](TPlantState& p) { p.ReactorPower = w; }; };
-  auto pumps = [](TCerpadla TPlantState::*group, std::uint8_t running, Extended w) {
-    return [=](TPlantState& p) {
+  auto power = [](Extended w) { return [w](TUnitState& p) { p.ReactorPower = w; }; };
+  auto pumps = [](TCerpadla TUnitState::*group, std::uint8_t running, Extended w) {
+    return [=](TUnitState& p) {
       TCerpadla& g = p.*group;
       g.Init(running, g.Nominal, g.Count, g.RunTime);
       p.ReactorPower = w;
     };
   };
   auto rcpLost = [](std::uint8_t running) {
-    return [running](TPlantState& p) {
+    return [running](TUnitState& p) {
       p.RcpGroup.Init(running, 4, 4, 27);
       p.RcpCount = running;
       p.RcpCountRef = 4;
@@ -146,81 +146,81 @@ TEST(LimitSystemCauses, ConditionGroupAndDelay) {
   };
   const std::vector<Case> cases = {
       {1, power(3.15e9L), lgA, 0},
-      {2, [](TPlantState& p) { p.PressurePO = 11.8e6L; }, lgA, 10},
+      {2, [](TUnitState& p) { p.PressurePO = 11.8e6L; }, lgA, 10},
       {3, rcpLost(3), lgA, 0},
       {4, rcpLost(2), lgA, 0},
-      {5, [](TPlantState& p) { p.RcpGroup.Init(1, 4, 4, 27); }, lgD, 0},
-      {6, [](TPlantState& p) { p.EventCalendar.Add(ecLimitButtonA, etOperator, p.SimTime); }, lgA,
+      {5, [](TUnitState& p) { p.RcpGroup.Init(1, 4, 4, 27); }, lgD, 0},
+      {6, [](TUnitState& p) { p.EventCalendar.Add(ecLimitButtonA, etOperator, p.SimTime); }, lgA,
        0},
-      {7, [](TPlantState& p) { p.EventCalendar.Add(ecLimitButtonC, etOperator, p.SimTime); }, lgC,
+      {7, [](TUnitState& p) { p.EventCalendar.Add(ecLimitButtonC, etOperator, p.SimTime); }, lgC,
        0},
-      {8, [](TPlantState& p) { p.EventCalendar.Add(ecLimitButtonD, etOperator, p.SimTime); }, lgD,
+      {8, [](TUnitState& p) { p.EventCalendar.Add(ecLimitButtonD, etOperator, p.SimTime); }, lgD,
        0},
       {9, power(3.07e9L), lgB, 0},
-      {10, [](TPlantState& p) { p.ReactorPeriod = 40; }, lgB, 2},
-      {11, [](TPlantState& p) { p.ReactorPeriod = 0; }, lgA, 5},
-      {12, [](TPlantState& p) { p.TempKO = p.HotLegTemp + 14.9L; }, lgB, 0},
-      {13, [](TPlantState& p) { p.TempKO = p.HotLegTemp + 12.9L; }, lgA, 0},
-      {14, [](TPlantState& p) { p.HotLegTemp = 323.3L; }, lgB, 0},
-      {15, [](TPlantState& p) { p.HotLegTemp = 324.7L; }, lgA, 0},
-      {16, [](TPlantState& p) { p.PressurePO = 16.2e6L; }, lgB, 2},
-      {17, [](TPlantState& p) { p.PressurePO = 16.8e6L; }, lgA, 0},
+      {10, [](TUnitState& p) { p.ReactorPeriod = 40; }, lgB, 2},
+      {11, [](TUnitState& p) { p.ReactorPeriod = 0; }, lgA, 5},
+      {12, [](TUnitState& p) { p.TempKO = p.HotLegTemp + 14.9L; }, lgB, 0},
+      {13, [](TUnitState& p) { p.TempKO = p.HotLegTemp + 12.9L; }, lgA, 0},
+      {14, [](TUnitState& p) { p.HotLegTemp = 323.3L; }, lgB, 0},
+      {15, [](TUnitState& p) { p.HotLegTemp = 324.7L; }, lgA, 0},
+      {16, [](TUnitState& p) { p.PressurePO = 16.2e6L; }, lgB, 2},
+      {17, [](TUnitState& p) { p.PressurePO = 16.8e6L; }, lgA, 0},
       {18,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.StopValvesOpen = false;
          p.ReactorPower = 1.3e9L;
        },
        lgA, 0},
       {19,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.StopValvesOpen = false;
          p.ReactorPower = 2.3e9L;
        },
        lgC, 0},
       {20,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.BreakerClosed = false;
          p.ReactorPower = 1.3e9L;
        },
        lgA, 0},
       {21,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.BreakerClosed = false;
          p.ReactorPower = 2.3e9L;
        },
        lgA, 0},
-      {22, [](TPlantState& p) { p.LevelKond = 1.36L; }, lgA, 0},
-      {23, [](TPlantState& p) { p.LevelNN = 1.66L; }, lgA, 0},
-      {24, [](TPlantState& p) { p.PressureHPK = 7.2e6L; }, lgB, 0},
-      {25, [](TPlantState& p) { p.PressureHPK = 7.4e6L; }, lgA, 0},
-      {26, [](TPlantState& p) { p.LevelPG = 2.07L; }, lgA, 0},
-      {27, pumps(&TPlantState::FeedPumpGroup, 1, 1.6e9L), lgA, 0},
-      {27, pumps(&TPlantState::FeedPumpGroup, 0, 1e8L), lgA, 0},
-      {28, pumps(&TPlantState::FeedPumpGroup, 1, 2.3e9L), lgC, 0},
-      {29, pumps(&TPlantState::FeedPumpGroup, 0, 1.3e9L), lgD, 0},
-      {30, pumps(&TPlantState::CoolingPumpGroup, 0, 1e8L), lgA, 0},
-      {30, pumps(&TPlantState::CoolingPumpGroup, 1, 1.6e9L), lgA, 0},
+      {22, [](TUnitState& p) { p.LevelKond = 1.36L; }, lgA, 0},
+      {23, [](TUnitState& p) { p.LevelNN = 1.66L; }, lgA, 0},
+      {24, [](TUnitState& p) { p.PressureHPK = 7.2e6L; }, lgB, 0},
+      {25, [](TUnitState& p) { p.PressureHPK = 7.4e6L; }, lgA, 0},
+      {26, [](TUnitState& p) { p.LevelPG = 2.07L; }, lgA, 0},
+      {27, pumps(&TUnitState::FeedPumpGroup, 1, 1.6e9L), lgA, 0},
+      {27, pumps(&TUnitState::FeedPumpGroup, 0, 1e8L), lgA, 0},
+      {28, pumps(&TUnitState::FeedPumpGroup, 1, 2.3e9L), lgC, 0},
+      {29, pumps(&TUnitState::FeedPumpGroup, 0, 1.3e9L), lgD, 0},
+      {30, pumps(&TUnitState::CoolingPumpGroup, 0, 1e8L), lgA, 0},
+      {30, pumps(&TUnitState::CoolingPumpGroup, 1, 1.6e9L), lgA, 0},
       {30,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.FlowCoolingWater = 4000;
          p.ReactorPower = 1e8L;
        },
        lgA, 0},
-      {31, pumps(&TPlantState::CoolingPumpGroup, 0, 1.3e9L), lgD, 0},
+      {31, pumps(&TUnitState::CoolingPumpGroup, 0, 1.3e9L), lgD, 0},
       {31,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.FlowCoolingWater = 4000;
          p.ReactorPower = 1.3e9L;
        },
        lgD, 0},
-      {32, pumps(&TPlantState::CondensatePumpGroup, 0, 1e8L), lgA, 0},
-      {32, pumps(&TPlantState::CondensatePumpGroup, 1, 1.3e9L), lgA, 0},
-      {32, pumps(&TPlantState::CondensatePumpGroup, 2, 2.3e9L), lgA, 0},
-      {33, pumps(&TPlantState::CondensatePumpGroup, 0, 1.3e9L), lgD, 0},
+      {32, pumps(&TUnitState::CondensatePumpGroup, 0, 1e8L), lgA, 0},
+      {32, pumps(&TUnitState::CondensatePumpGroup, 1, 1.3e9L), lgA, 0},
+      {32, pumps(&TUnitState::CondensatePumpGroup, 2, 2.3e9L), lgA, 0},
+      {33, pumps(&TUnitState::CondensatePumpGroup, 0, 1.3e9L), lgD, 0},
   };
   for (const Case& c : cases) {
     Plant plant;
-    TPlantState& p = plant.P;
+    TUnitState& p = plant.P;
     c.Set(p);
     const bool* const groups[4] = {&p.LimitSystem.GroupA, &p.LimitSystem.GroupB,
                                    &p.LimitSystem.GroupC, &p.LimitSystem.GroupD};
@@ -344,21 +344,21 @@ TEST(LimitSystemAnnouncement, TextAndSoundPerCause) {
   struct Case {
     int Cause;
     std::uint8_t Language;
-    std::function<void(TPlantState&)> Set;
+    std::function<void(TUnitState&)> Set;
     const char* Text;
   };
   const std::vector<Case> cases = {
-      {1, 0, [](TPlantState& p) { p.ReactorPower = p.MaxPowerByRcp * 1.05L; },
+      {1, 0, [](TUnitState& p) { p.ReactorPower = p.MaxPowerByRcp * 1.05L; },
        "Působení limitačního systému A: Překročen maximální výkon reaktoru"},
-      {1, 1, [](TPlantState& p) { p.ReactorPower = p.MaxPowerByRcp * 1.05L; },
+      {1, 1, [](TUnitState& p) { p.ReactorPower = p.MaxPowerByRcp * 1.05L; },
        "LS A: Maximum reactor output"},
-      {9, 0, [](TPlantState& p) { p.ReactorPower = p.MaxPowerByRcp * 1.03L; },
+      {9, 0, [](TUnitState& p) { p.ReactorPower = p.MaxPowerByRcp * 1.03L; },
        "Působení limitačního systému B: Vysoký výkon reaktoru"},
-      {7, 0, [](TPlantState& p) { p.EventCalendar.Add(ecLimitButtonC, etOperator, p.SimTime); },
+      {7, 0, [](TUnitState& p) { p.EventCalendar.Add(ecLimitButtonC, etOperator, p.SimTime); },
        "Působení limitačního systému C: Stisknuto tlačítko limitačního systému - C"},
-      {5, 0, [](TPlantState& p) { p.RcpGroup.Init(1, 4, 4, 27); },
+      {5, 0, [](TUnitState& p) { p.RcpGroup.Init(1, 4, 4, 27); },
        "Působení limitačního systému D: Práce méně než dvou HCČ"},
-      {26, 2, [](TPlantState& p) { p.LevelPG = 2; }, "LS A: Mindestpegel im Dampferzeuger "},
+      {26, 2, [](TUnitState& p) { p.LevelPG = 2; }, "LS A: Mindestpegel im Dampferzeuger "},
   };
   for (const Case& c : cases) {
     Plant plant;

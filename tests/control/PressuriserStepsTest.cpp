@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "control/RegulatorSteps.h"
-#include "plant/InitialState.h"
-#include "plant/PlantState.h"
+#include "control/UnitState.h"
 #include "plant/Valves.h"
 #include "tests/fakes/Fakes.h"
 
@@ -15,10 +14,10 @@ namespace {
 // A plant in its starting state; the cases set the pressuriser level, pressure and steps.
 class PressuriserStepsTest : public ::testing::Test {
  protected:
-  PressuriserStepsTest() { InitPlant(Plant); }
+  PressuriserStepsTest() { InitUnit(Plant); }
 
   test::FakeServices Fake;
-  TPlantState Plant{Fake.Services};
+  TUnitState Plant{Fake.Services};
   TStepControl& Sprays = Plant.StepControls[scSprays];
   TStepControl& Heaters = Plant.StepControls[scHeaters];
 };

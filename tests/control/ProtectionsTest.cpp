@@ -6,16 +6,16 @@
 
 #include "control/EventCodes.h"
 #include "control/OchranyTG.h"
+#include "control/UnitState.h"
 #include "plant/InitialState.h"
-#include "plant/PlantState.h"
-#include "tests/fakes/InitialPlant.h"
+#include "tests/fakes/InitialUnit.h"
 
 namespace vormel {
 namespace {
 
 // A plant in its initial state (turbine running, breaker closed) 100 s into a run.
-struct Plant : test::InitialPlant {
-  Plant() : InitialPlant(100) {}
+struct Plant : test::InitialUnit {
+  Plant() : InitialUnit(100) {}
 
   // The second's work up to the drain, in the cycle's order: limitation causes and groups,
   // protections, limitation action, trip.
@@ -145,31 +145,31 @@ TEST(ProtectionConditions, ThresholdsAndDelays) {
   struct Case {
     const char* What;
     int Protection;
-    std::function<void(TPlantState&)> Set;
+    std::function<void(TUnitState&)> Set;
     int ActiveAfter;  // seconds the condition must hold (active every second when 0); -1: never
   };
   const std::vector<Case> cases = {
       {"breaker open at 1.2 GW", 2,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.BreakerClosed = false;
          p.ReactorPower = 1.2e9L;
        },
        -1},
       {"breaker open above 1.2 GW", 2,
-       [](TPlantState& p) {
+       [](TUnitState& p) {
          p.BreakerClosed = false;
          p.ReactorPower = 1.2e9L + 1;
        },
        0},
-      {"3320 rpm", 4, [](TPlantState& p) { p.SpeedTG = 3320; }, -1},
-      {"3321 rpm", 4, [](TPlantState& p) { p.SpeedTG = 3321; }, 0},
-      {"condenser level 2.01 m", 5, [](TPlantState& p) { p.LevelKond = 2.01L; }, -1},
-      {"condenser level 200 m", 5, [](TPlantState& p) { p.LevelKond = 200; }, -1},
-      {"condenser level 200.1 m", 5, [](TPlantState& p) { p.LevelKond = 200.1L; }, 0},
-      {"steam generator level 2.85 m", 6, [](TPlantState& p) { p.LevelPG = 2.85L; }, -1},
-      {"steam generator level 2.86 m", 6, [](TPlantState& p) { p.LevelPG = 2.86L; }, 10},
-      {"steam pressure 5.1 MPa", 7, [](TPlantState& p) { p.PressureHPK = 5.1e6L; }, -1},
-      {"steam pressure 5.09 MPa", 7, [](TPlantState& p) { p.PressureHPK = 5.09e6L; }, 10},
+      {"3320 rpm", 4, [](TUnitState& p) { p.SpeedTG = 3320; }, -1},
+      {"3321 rpm", 4, [](TUnitState& p) { p.SpeedTG = 3321; }, 0},
+      {"condenser level 2.01 m", 5, [](TUnitState& p) { p.LevelKond = 2.01L; }, -1},
+      {"condenser level 200 m", 5, [](TUnitState& p) { p.LevelKond = 200; }, -1},
+      {"condenser level 200.1 m", 5, [](TUnitState& p) { p.LevelKond = 200.1L; }, 0},
+      {"steam generator level 2.85 m", 6, [](TUnitState& p) { p.LevelPG = 2.85L; }, -1},
+      {"steam generator level 2.86 m", 6, [](TUnitState& p) { p.LevelPG = 2.86L; }, 10},
+      {"steam pressure 5.1 MPa", 7, [](TUnitState& p) { p.PressureHPK = 5.1e6L; }, -1},
+      {"steam pressure 5.09 MPa", 7, [](TUnitState& p) { p.PressureHPK = 5.09e6L; }, 10},
   };
   for (const Case& c : cases) {
     Plant plant;

@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "control/UnitRegulator.h"
-#include "plant/InitialState.h"
-#include "plant/PlantState.h"
+#include "control/UnitState.h"
 #include "plant/Valves.h"
 #include "tests/fakes/Fakes.h"
 
@@ -17,7 +16,7 @@ namespace {
 class UnitRegulatorTest : public ::testing::Test {
  protected:
   UnitRegulatorTest() {
-    InitPlant(Plant);
+    InitUnit(Plant);
     Fake.Announcer.Made.clear();
   }
   void SetModes(std::uint8_t reactor, std::uint8_t turbine) {
@@ -26,7 +25,7 @@ class UnitRegulatorTest : public ::testing::Test {
   }
 
   test::FakeServices Fake;
-  TPlantState Plant{Fake.Services};
+  TUnitState Plant{Fake.Services};
 };
 
 test::Announcement Refusal(const std::string& text) {

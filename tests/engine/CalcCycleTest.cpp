@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "control/EventCodes.h"
+#include "control/UnitState.h"
 #include "engine/CalcCycle.h"
 #include "engine/CalcExceptionReporter.h"
 #include "engine/Commands.h"
 #include "engine/Simulator.h"
-#include "plant/InitialState.h"
 #include "support/WarningBox.h"
 #include "tests/fakes/Fakes.h"
 
@@ -22,7 +22,7 @@ namespace {
 class CalcCycleTest : public ::testing::Test {
  protected:
   CalcCycleTest() {
-    InitPlant(P);
+    InitUnit(P);
     Control.State = rsRunning;
   }
 
@@ -42,7 +42,7 @@ class CalcCycleTest : public ::testing::Test {
   }
 
   test::FakeServices Fake;
-  TPlantState P{Fake.Services};
+  TUnitState P{Fake.Services};
   TControlValues Control;
   TMalfunctions Malfunctions;
 };
@@ -90,8 +90,8 @@ TEST_F(CalcCycleTest, ReactorPeriod) {
   };
   for (const Case& c : cases) {
     test::FakeServices fake;
-    TPlantState p(fake.Services);
-    InitPlant(p);
+    TUnitState p(fake.Services);
+    InitUnit(p);
     p.PowerOneSecondAgo = c.Before;
     p.ReactorPower = c.Now;
     p.SecondAccumulator = c.Seconds;
@@ -131,7 +131,7 @@ TEST(PaceToWallClock, SleepsWhatIsLeftOfTheInterval) {
   for (const Case& c : cases) {
     test::FakeServices fake;
     fake.Clock.Tick = c.StartTick;
-    TPlantState p(fake.Services);
+    TUnitState p(fake.Services);
     p.SimulationSpeed = c.Speed;
     fake.Clock.Tick += c.Gap;
     std::vector<std::uint32_t> slept;
@@ -210,7 +210,7 @@ TEST(CalcCycleFault, PerSecondPassExceptionStopsTheRun) {
   simulator.DispatchCommand();
   ASSERT_EQ(simulator.ControlValues().State, rsRunning);
 
-  TPlantState& p = simulator.Plant();
+  TUnitState& p = simulator.Plant();
   p.PowerOneSecondAgo = 0;  // the period's logarithm fails
   p.SecondAccumulator = 0.99L;
   simulator.Calculate();

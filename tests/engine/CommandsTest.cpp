@@ -7,7 +7,7 @@
 #include "engine/Commands.h"
 #include "engine/Simulator.h"
 #include "tests/fakes/Fakes.h"
-#include "tests/fakes/InitialPlant.h"
+#include "tests/fakes/InitialUnit.h"
 
 namespace vormel {
 namespace {
@@ -198,7 +198,7 @@ TEST_F(CommandsTest, CopyOutControlSnapshot) {
 // given while a Run waits in the queue is refused when it comes due, and the refusal reaches
 // the instructor rather than only the logs.
 TEST_F(CommandsTest, InstructorCommandsKeepTheirOrderWithTheOperators) {
-  test::InitialPlant saved;
+  test::InitialUnit saved;
   saved.P.SimTime = 1234.5L;
   TMalfunctions none;
   const std::string name = "order-" + std::to_string(::getpid());

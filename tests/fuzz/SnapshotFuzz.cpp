@@ -9,7 +9,7 @@
 #include <string>
 
 #include "instructor/Snapshot.h"
-#include "tests/fakes/InitialPlant.h"
+#include "tests/fakes/InitialUnit.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ bool Printable(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static test::InitialPlant source(100);
+  static test::InitialUnit source(100);
   static const std::string body = [] {
     TMalfunctions none;
     const std::string text = SnapshotText(source.P, none, "fuzz", "2026-12-13 00:00:00");
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!Printable(e.what()) || std::string(e.what()).empty()) __builtin_trap();
     return 0;
   }
-  test::InitialPlant plant;
+  test::InitialUnit plant;
   TMalfunctions malfunctions;
   ApplySnapshot(snapshot, plant.P, malfunctions);
   ParseSnapshot(SnapshotText(plant.P, malfunctions, "again", ""));  // throws: a fault

@@ -6,7 +6,7 @@
 #include "engine/CalcCycle.h"
 #include "instructor/Malfunctions.h"
 #include "plant/ModelRange.h"
-#include "tests/fakes/InitialPlant.h"
+#include "tests/fakes/InitialUnit.h"
 
 namespace vormel {
 namespace {
@@ -22,7 +22,7 @@ TMalfunction Malf(const std::string& name, Extended size, Extended ramp = 0, int
 
 // A plant computed through the real calculation cycle, with the malfunctions of the
 // instructor set in its per-second pass.
-struct RunningPlant : test::InitialPlant {
+struct RunningPlant : test::InitialUnit {
   RunningPlant() { Control.State = rsRunning; }
 
   void RunUntil(Extended seconds) {
@@ -37,8 +37,8 @@ struct RunningPlant : test::InitialPlant {
 // The quantity shall be SIZE * min(1, k / RAMP) * f in the k-th acting pass after DELAY passes
 // waited, and back at 0 in the pass after a clear.
 TEST(MalfunctionFormula, RampDelayAndClear) {
-  test::InitialPlant plant;
-  TPlantState& p = plant.P;
+  test::InitialUnit plant;
+  TUnitState& p = plant.P;
   p.PressurePO = 15.7e6L;  // f = 1
   TMalfunctions m;
   m.Set(Malf("leak", 20, 10, 2));
@@ -73,7 +73,7 @@ TEST(MalfunctionFormula, PressureScaling) {
       {"sg-relief", 15.7e6L, -1, &TPlantVariables::FlowPGRelief, 0},
   };
   for (const Case& c : cases) {
-    test::InitialPlant plant;
+    test::InitialUnit plant;
     plant.P.PressurePO = c.PressurePO;
     plant.P.PressureHPK = c.PressureHPK;
     TMalfunctions m;
@@ -104,14 +104,14 @@ TEST(MalfunctionFormula, Refusals) {
 
 // A pump trip shall stop one pump of its group, as the operator's stop command does, once.
 TEST(MalfunctionEffects, PumpTripsStopOnePump) {
-  const std::pair<const char*, TCerpadla TPlantState::*> trips[] = {
-      {"rcp-trip", &TPlantState::RcpGroup},
-      {"fw-pump-trip", &TPlantState::FeedPumpGroup},
-      {"cond-pump-trip", &TPlantState::CondensatePumpGroup},
-      {"cw-pump-trip", &TPlantState::CoolingPumpGroup},
+  const std::pair<const char*, TCerpadla TUnitState::*> trips[] = {
+      {"rcp-trip", &TUnitState::RcpGroup},
+      {"fw-pump-trip", &TUnitState::FeedPumpGroup},
+      {"cond-pump-trip", &TUnitState::CondensatePumpGroup},
+      {"cw-pump-trip", &TUnitState::CoolingPumpGroup},
   };
   for (const auto& [name, group] : trips) {
-    test::InitialPlant plant;
+    test::InitialUnit plant;
     const int before = (plant.P.*group).GetRunning();
     TMalfunctions m;
     m.Set(Malf(name, 0));
@@ -124,7 +124,7 @@ TEST(MalfunctionEffects, PumpTripsStopOnePump) {
 
 // A stuck rod group shall move no more; the other groups go on moving, and a clear frees it.
 TEST(MalfunctionEffects, StuckRodGroupDoesNotMove) {
-  test::InitialPlant plant;
+  test::InitialUnit plant;
   TRegulator_R& rods = plant.P.ReactorRegulator;
   TMalfunctions m;
   m.Set(Malf("rod-stuck", 5));
@@ -146,7 +146,7 @@ TEST(MalfunctionEffects, DirectionThroughTheCalculationCycle) {
   RunningPlant baseline;
   baseline.RunUntil(300);
   ASSERT_EQ(baseline.Control.State, rsRunning);
-  const TPlantState& b = baseline.P;
+  const TUnitState& b = baseline.P;
 
   RunningPlant leak;
   leak.Malfunctions.Set(Malf("leak", 20));
@@ -201,7 +201,7 @@ TEST(ModelRange, EmptiedPressuriserStopsTheRun) {
 // Each bound of the table shall be found, just outside it, under the quantity's name; the
 // initial state lies inside every bound.
 TEST(ModelRange, Bounds) {
-  test::InitialPlant plant;
+  test::InitialUnit plant;
   EXPECT_FALSE(FindRangeBreach(plant.P).has_value());
   struct Case {
     const char* Quantity;

@@ -13,7 +13,7 @@
 #include "engine/CalcCycle.h"
 #include "instructor/Instructor.h"
 #include "instructor/StateFields.h"
-#include "tests/fakes/InitialPlant.h"
+#include "tests/fakes/InitialUnit.h"
 
 namespace vormel {
 namespace {
@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 // A plant some way into a run with something going on: a coolant pump tripped (limitation
 // causes with running delay timers), a leak ramping, an operator command pending.
-struct BusyPlant : test::InitialPlant {
+struct BusyPlant : test::InitialUnit {
   explicit BusyPlant(Extended seconds = 150) {
     Control.State = rsRunning;
     P.EventCalendar.Add(1021, etOperator, 0);
@@ -201,7 +201,7 @@ TEST_F(InstructorStore, BadSnapshotsAreRefusedAndChangeNothing) {
        "sim-time must be a number of seconds >= 0, got \"-1\""},
       {"head time infinite", WithValue(good, "sim-time", "inf"), "sim-time"},
   };
-  test::InitialPlant plant;
+  test::InitialUnit plant;
   TInstructor instructor(plant.Fake.Services, TSnapshotStore(Folder));
   std::uint8_t state = rsPaused;
   TMalfunctions none;
@@ -291,7 +291,7 @@ TEST_F(InstructorStore, OnlyRegularFilesAreRead) {
 // A clear of a malfunction that will not be set when the clear comes due shall be refused
 // when it is given; one that a malf given before it sets shall be taken.
 TEST_F(InstructorStore, ClearOfWhatIsNotSetIsRefusedAtOnce) {
-  test::InitialPlant plant;
+  test::InitialUnit plant;
   TInstructor instructor(plant.Fake.Services, TSnapshotStore(Folder));
   std::uint8_t state = rsPaused;
   EXPECT_EQ(instructor.Submit("clear leak"), "leak is not set");
@@ -314,7 +314,7 @@ TEST_F(InstructorStore, ClearOfWhatIsNotSetIsRefusedAtOnce) {
 // What a command quotes of itself in a refusal shall be escaped and cut as in the logs: a NUL
 // byte shows as \x00 with what follows it, a megabyte is cut at 200 bytes with its length.
 TEST_F(InstructorStore, RefusalsQuoteTheCommandEscapedAndCut) {
-  test::InitialPlant plant;
+  test::InitialUnit plant;
   TInstructor instructor(plant.Fake.Services, TSnapshotStore(Folder));
   EXPECT_EQ(instructor.Submit(std::string("malf leak 1\0x", 13)),
             "SIZE must be a number >= 0, got \"1\\x00x\"");
@@ -386,7 +386,7 @@ class FieldMap {
 // object but for the padding the compiler puts after a small field before an aligned one. A
 // real added to the plant state and forgotten in the list leaves a gap of its own size.
 TEST(SnapshotFields, EveryPlantVariableIsListed) {
-  test::InitialPlant plant;
+  test::InitialUnit plant;
   FieldMap map(plant.P);
   VisitPlantVariables(map, static_cast<TPlantVariables&>(plant.P));
   std::sort(map.Fields.begin(), map.Fields.end(),

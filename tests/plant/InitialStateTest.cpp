@@ -7,9 +7,6 @@
 #include <numbers>
 #include <vector>
 
-#include "control/EventCodes.h"
-#include "control/RegulatorBloku.h"
-#include "control/UnitRegulator.h"
 #include "plant/InitialState.h"
 #include "plant/Reactor.h"
 #include "plant/SecondaryCircuit.h"
@@ -285,10 +282,9 @@ TEST_F(InitialStateTest, ControllersStartAtTheirParameters) {
   ExpectStartingControllers(p);
 }
 
-// The plant shall start with the clocks at zero, a 0.1 s step, speed 6, the shared
-// set-points, and the unit in reactor Power and turbine Pressure with the target at 0.998 of
-// the power.
-TEST_F(InitialStateTest, ClocksSetPointsAndModes) {
+// The plant shall start with the clocks at zero, a 0.1 s step, speed 6 and the shared
+// set-points (the unit's modes and power target: tests/control/UnitStateTest.cpp).
+TEST_F(InitialStateTest, ClocksAndSetPoints) {
   ExpectQuantities(
       p,
       {
@@ -303,17 +299,11 @@ TEST_F(InitialStateTest, ClocksSetPointsAndModes) {
           {"SteamDumpAtmOffset", &TPlantVariables::SteamDumpAtmOffset, 700000, 0},
           {"MeanTempPOSetpoint", &TPlantVariables::MeanTempPOSetpoint, StartingMeanTempPO(), 1e-9L},
           {"ReactorPowerSetpoint", &TPlantVariables::ReactorPowerSetpoint, kFullPower, 0},
-          {"UnitPowerTarget", &TPlantVariables::UnitPowerTarget, 0.998L * kFullPower, 1e-6L},
-          {"ReactorPowerDemand", &TPlantVariables::ReactorPowerDemand, 0.998L * kFullPower, 1e-6L},
           {"TurbinePowerSetpoint", &TPlantVariables::TurbinePowerSetpoint, p.PowerTG, 0},
       });
   EXPECT_EQ(p.SimulationSpeed, 6);
   // The fake clock stands at 23:36:09.123; a date-time near 46000 days rounds to 1e-11 days.
   EXPECT_NEAR(p.WallClockElapsed, (23 * 3600 + 36 * 60 + 9.123) / 86400, 1e-9);
-  EXPECT_EQ(p.UnitRegulator.ReactorMode, rmPower);
-  EXPECT_EQ(p.UnitRegulator.TurbineMode, tmPressure);
-  EXPECT_TRUE(p.EventCalendar.Pending().empty());
-  EXPECT_FALSE(p.LimitSystem.IsAnyGroupActive());
   EXPECT_TRUE(s.Announcer.Made.empty());
 }
 
@@ -324,14 +314,14 @@ void CalcSteps(TPlantState& p) {
   RunGuarded(p.Services.Faults, "SO_Vypocet", [&] { SO_Vypocet(p); });
 }
 
-// The plant shall return every plant quantity and controller to the initial state when a
-// run starts again, whatever the previous run left.
+// The plant shall return every plant quantity and actuator to the initial state when a run
+// starts again, whatever the previous run left.
 TEST_F(InitialStateTest, InitialisationUndoesAPreviousRun) {
   test::FakeServices otherServices;
   TPlantState used{otherServices.Services};
   InitPlant(used);
   // A run that moves everything it can: dumps open, a pump lost, rods in, heaters on, valves
-  // by hand, other modes, a pending event, an active limitation group, another speed.
+  // by hand, another speed.
   used.Regulators[vlSteamDumpAtm].SetPosition(40);
   used.SteamDumpCondRegulator.SetPosition(30);
   used.RcpGroup.Stop(false, 0);
@@ -349,16 +339,10 @@ TEST_F(InitialStateTest, InitialisationUndoesAPreviousRun) {
     CalcSteps(used);
   used.ReactorRegulator.SetGroupPosition(5, 120);
   used.ReactorRegulator.SetCurrentGroup(4);
-  SetModes(used, rmTemperature, tmPower);
-  used.EventCalendar.Add(ecRodsOut, etOperator, used.SimTime + 1);
-  used.LimitSystem.GroupB = true;
-  used.LimitSystem.LastActionTime = used.SimTime;
-  used.TurbineProtections.Tripped = true;
   used.SimulationSpeed = 9;
   used.BreakerClosed = false;
   ASSERT_GE(used.SimTime, 20);
   ASSERT_GT(std::fabs(used.MassPG - p.MassPG), 1000);  // the run did change the plant
-  const std::size_t announced = otherServices.Announcer.Made.size();
 
   InitPlant(used);
 
@@ -417,13 +401,6 @@ TEST_F(InitialStateTest, InitialisationUndoesAPreviousRun) {
   EXPECT_EQ(used.BreakerClosed, p.BreakerClosed);
   EXPECT_EQ(used.SimulationSpeed, 6);
   ExpectStartingControllers(used);
-  EXPECT_EQ(used.UnitRegulator.ReactorMode, rmPower);
-  EXPECT_EQ(used.UnitRegulator.TurbineMode, tmPressure);
-  EXPECT_TRUE(used.EventCalendar.Pending().empty());
-  EXPECT_FALSE(used.LimitSystem.IsAnyGroupActive());
-  EXPECT_EQ(used.LimitSystem.LastActionTime, p.LimitSystem.LastActionTime);
-  EXPECT_FALSE(used.TurbineProtections.Tripped);
-  EXPECT_EQ(otherServices.Announcer.Made.size(), announced);  // no mode refused
 }
 
 // The plant shall stay at its starting state for two minutes without any control.
