@@ -257,9 +257,11 @@ void CheckModels(const std::string& name, T value, T model) {
 }
 
 void CheckValve(const std::string& name, const TRegulator& loaded, const TRegulator& model) {
-  CheckModels(name + ".PosMin", loaded.PosMin, model.PosMin);
-  CheckModels(name + ".PosMax", loaded.PosMax, model.PosMax);
-  CheckWithin(name + ".Position", loaded.Position, model.PosMin, model.PosMax);
+  const TRegulatorRecord& valve = loaded.Record();
+  const TRegulatorRecord& travel = model.Record();
+  CheckModels(name + ".PosMin", valve.PosMin, travel.PosMin);
+  CheckModels(name + ".PosMax", valve.PosMax, travel.PosMax);
+  CheckWithin(name + ".Position", valve.Position, travel.PosMin, travel.PosMax);
 }
 
 void CheckPumps(const std::string& name, const TCerpadla& loaded, const TCerpadla& model) {

@@ -54,21 +54,23 @@ void Pid(V& v, const std::string& n, TPid& pid) {
   v(TFieldName{n, ".DerivativeTime"}, pid.DerivativeTime);
 }
 
+// A positioner's record, given back whole on restoring (the valve then works its flow out anew).
 template <class V>
 void Regulator(V& v, const std::string& n, TRegulator& r) {
-  v(TFieldName{n, ".InputValue"}, r.InputValue);
-  v(TFieldName{n, ".InputHigh"}, r.InputHigh);
-  v(TFieldName{n, ".InputLow"}, r.InputLow);
-  v(TFieldName{n, ".Position"}, r.Position);
-  v(TFieldName{n, ".PosMax"}, r.PosMax);
-  v(TFieldName{n, ".PosMin"}, r.PosMin);
-  v(TFieldName{n, ".Step"}, r.Step);
-  v(TFieldName{n, ".Auto"}, r.Auto);
-  v(TFieldName{n, ".Lock"}, r.Lock);
-  v(TFieldName{n, ".Hold"}, r.Hold);
-  v(TFieldName{n, ".DeadBand"}, r.DeadBand);
-  v(TFieldName{n, ".Direct"}, r.Direct);
-  if constexpr (V::Restores) r.Forget();  // the position or the ends may have changed
+  TRegulatorRecord record = r.Record();
+  v(TFieldName{n, ".InputValue"}, record.InputValue);
+  v(TFieldName{n, ".InputHigh"}, record.InputHigh);
+  v(TFieldName{n, ".InputLow"}, record.InputLow);
+  v(TFieldName{n, ".Position"}, record.Position);
+  v(TFieldName{n, ".PosMax"}, record.PosMax);
+  v(TFieldName{n, ".PosMin"}, record.PosMin);
+  v(TFieldName{n, ".Step"}, record.Step);
+  v(TFieldName{n, ".Auto"}, record.Auto);
+  v(TFieldName{n, ".Lock"}, record.Lock);
+  v(TFieldName{n, ".Hold"}, record.Hold);
+  v(TFieldName{n, ".DeadBand"}, record.DeadBand);
+  v(TFieldName{n, ".Direct"}, record.Direct);
+  if constexpr (V::Restores) r.Restore(record);
 }
 
 template <class V>

@@ -11,7 +11,24 @@
 
 namespace vormel {
 
-class TRegulator {
+// What a positioner holds between seconds: its settings, its position and the input it last
+// measured. Snapshots save it and give it back through TRegulator::Restore.
+struct TRegulatorRecord {
+  Extended InputValue = 0;  // last measured value handed to AutoStep
+  Extended InputHigh = 0;   // upper end of the input band
+  Extended InputLow = 0;    // lower end of the input band
+  Extended Position = 0;    // per cent
+  Extended PosMax = 0;      // per cent
+  Extended PosMin = 0;      // per cent
+  Extended Step = 0;        // per cent per move
+  bool Auto = false;        // automatic ("A") or manual ("R")
+  bool Lock = false;        // blocks manual moves; nothing in the plant sets it
+  bool Hold = false;        // suspends automatic moves; nothing in the plant sets it
+  Extended DeadBand = 0;    // per cent
+  bool Direct = false;      // position rises with the input (true) or falls (false)
+};
+
+class TRegulator : private TRegulatorRecord {
  public:
   void Init(bool direct, bool autoMode, Extended deadBand, Extended step, Extended posMin,
             Extended posMax, Extended position, Extended inputLow, Extended inputHigh,
@@ -23,6 +40,7 @@ class TRegulator {
   void SetAuto() { Auto = true; }
   void SetManual() { Auto = false; }
   bool IsAuto() const { return Auto; }
+  bool IsHeld() const { return Hold; }
 
   // One step, only when it stays within PosMin..PosMax (so the valve may stop up to one step
   // short of its end).
@@ -41,33 +59,27 @@ class TRegulator {
   }
   Extended GetRange() const { return PosMax - PosMin; }
 
+  // Everything the positioner holds, and the same given back (a snapshot restored).
+  const TRegulatorRecord& Record() const { return *this; }
+  void Restore(const TRegulatorRecord& record) {
+    TRegulatorRecord::operator=(record);
+    Forget();
+  }
+
   // The flow through the valve when `capacity` passes at full travel: position x capacity /
   // range, a zero range reported as Div reports it; with capacity 1 the opening. The plant
   // reads it every cycle, the valve moves at most once a second: the value is kept, and the
-  // reference stays good, until the position or an end changes (each change through the
-  // methods above calls Forget, and so must whatever writes the fields themselves).
+  // reference stays good, until the position or an end changes.
   const Extended& FlowAt(std::uint16_t capacity) const {
     if (FKeptCapacity != capacity) [[unlikely]]
       Keep(capacity);
     return FKeptFlow;
   }
-  void Forget() { FKeptCapacity = 0; }
-
-  Extended InputValue = 0;  // last measured value handed to AutoStep
-  Extended InputHigh = 0;   // upper end of the input band
-  Extended InputLow = 0;    // lower end of the input band
-  Extended Position = 0;    // per cent
-  Extended PosMax = 0;      // per cent
-  Extended PosMin = 0;      // per cent
-  Extended Step = 0;        // per cent per move
-  bool Auto = false;        // automatic ("A") or manual ("R")
-  bool Lock = false;        // blocks manual moves; nothing in the plant sets it
-  bool Hold = false;        // suspends automatic moves; nothing in the plant sets it
-  Extended DeadBand = 0;    // per cent
-  bool Direct = false;      // position rises with the input (true) or falls (false)
 
  private:
   void Keep(std::uint16_t capacity) const;
+  // Drops the kept flow: every change of the position or an end calls it.
+  void Forget() { FKeptCapacity = 0; }
 
   mutable std::uint16_t FKeptCapacity = 0;  // capacity FKeptFlow was worked out for; 0: none
   mutable Extended FKeptFlow = 0;
@@ -81,7 +93,6 @@ class TRegulatorSO_P : public TRegulator {
   // controller output passes +5000, a pressure above it opens it below -5000. Moves the
   // valve whatever its mode; the callers decide when to run it.
   void PidStep(Extended x);
-  bool IsHeld() const { return Hold; }
 
   Extended SetPoint = 0;       // Pa
   Extended SetPointSpare = 0;  // Pa; a start-up parameter nothing reads

@@ -109,7 +109,7 @@ TEST_F(EventEffectsTest, PositionerAutoManualUpDown) {
     valve.SetPosition(50);
     valve.SetAuto();
     TControls expected = Controls(Plant);
-    const Extended step = valve.Step;
+    const Extended step = valve.Record().Step;
     const std::string label = "code " + std::to_string(c.Base);
 
     Run(c.Base + 1);
@@ -151,11 +151,11 @@ TEST_F(EventEffectsTest, ManualValveUpDown) {
     const std::string label = "code " + std::to_string(c.Up);
 
     Run(c.Up);
-    expected.Positions[c.Index] = 50 + valve.Step;
+    expected.Positions[c.Index] = 50 + valve.Record().Step;
     EXPECT_EQ(Controls(Plant), expected) << label;
     Run(c.Up + 1);
     Run(c.Up + 1);
-    expected.Positions[c.Index] = 50 - valve.Step;
+    expected.Positions[c.Index] = 50 - valve.Record().Step;
     EXPECT_EQ(Controls(Plant), expected) << label << " + 1";
   }
   EXPECT_TRUE(Fake.Log.Errors.empty());
@@ -172,7 +172,7 @@ TEST_F(EventEffectsTest, TurbineValveUpDownOnBothControllers) {
 
   Run(ecTurbineValveUp);
   expected.Positions[kTurbineValvePressure] = 51;
-  expected.Positions[11] = 50 + power.Step;
+  expected.Positions[11] = 50 + power.Record().Step;
   EXPECT_EQ(Controls(Plant), expected);
   Run(ecTurbineValveDown);
   Run(ecTurbineValveDown);

@@ -183,8 +183,8 @@ TEST(PlantAutomatics, SteamGeneratorLevelMessageText) {
             "Hladina v parogenerátoru (2.80 m) je mimo povolenou mez , přepnutí systému "
             "doplňování sekundárního okruhu do automatického režimu.");
   // Automatic now, the valve takes the coarse step outside the level band.
-  EXPECT_EQ(plant.P.Regulators[vlFeedwater].Step, 2.0L);
-  EXPECT_EQ(plant.P.Regulators[vlFeedwater].DeadBand, 2.0L);
+  EXPECT_EQ(plant.P.Regulators[vlFeedwater].Record().Step, 2.0L);
+  EXPECT_EQ(plant.P.Regulators[vlFeedwater].Record().DeadBand, 2.0L);
 }
 
 // Messages 504, 521 and 522 shall repeat every second while their condition holds, with the
@@ -325,10 +325,12 @@ TEST(PlantAutomatics, StepSizesByLevelPowerAndPressure) {
     const std::string label = std::to_string(double(c.LevelPG)) + " m, " +
                               std::to_string(double(c.Power)) + " W, " +
                               std::to_string(double(c.PressureHPK)) + " Pa";
-    EXPECT_EQ(p.Regulators[vlFeedwater].Step, c.FeedStep) << label;
-    EXPECT_EQ(p.Regulators[vlFeedwater].DeadBand, c.FeedStep) << label;
-    EXPECT_EQ(p.TurbineValvePressureRegulator.Step, c.ValveStep) << label;
-    EXPECT_EQ(p.TurbineValvePressureRegulator.DeadBand, c.ValveStep) << label;
+    const TRegulatorRecord& feedwater = p.Regulators[vlFeedwater].Record();
+    const TRegulatorRecord& turbine = p.TurbineValvePressureRegulator.Record();
+    EXPECT_EQ(feedwater.Step, c.FeedStep) << label;
+    EXPECT_EQ(feedwater.DeadBand, c.FeedStep) << label;
+    EXPECT_EQ(turbine.Step, c.ValveStep) << label;
+    EXPECT_EQ(turbine.DeadBand, c.ValveStep) << label;
   }
 }
 

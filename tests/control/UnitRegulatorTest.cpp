@@ -163,24 +163,27 @@ TEST_F(UnitRegulatorTest, TurbinePowerReinitialisesThePowerController) {
     SetModes(refused ? rmPressure : rmPower, refused ? tmPower : tmManual);
     TRegulator& valve = Plant.Regulators[vlTurbinePower];
     valve.Init(true, false, 3, 2, 10, 90, 37.5L, 0, 1, 0.5L);
-    valve.Lock = true;
-    valve.Hold = true;
+    TRegulatorRecord lockedAndHeld = valve.Record();
+    lockedAndHeld.Lock = true;
+    lockedAndHeld.Hold = true;
+    valve.Restore(lockedAndHeld);
     Plant.PowerTG = 0.8e9L;
     EXPECT_EQ(SetTurbineMode(Plant, refused ? tmPressure : tmPower), !refused);
     EXPECT_EQ(Plant.UnitRegulator.TurbineMode, tmPower);
     EXPECT_EQ(Plant.TurbinePowerSetpoint, 0.8e9L);
-    EXPECT_FALSE(valve.Direct);
-    EXPECT_TRUE(valve.IsAuto());
-    EXPECT_FALSE(valve.Lock);
-    EXPECT_FALSE(valve.Hold);
-    EXPECT_EQ(valve.DeadBand, 0.05L);
-    EXPECT_EQ(valve.Step, 0.05L);
-    EXPECT_EQ(valve.PosMin, 0);
-    EXPECT_EQ(valve.PosMax, 100);
-    EXPECT_EQ(valve.GetPosition(), 37.5L);
-    EXPECT_EQ(valve.InputLow, 0.8e9L * 0.99L);
-    EXPECT_EQ(valve.InputHigh, 0.8e9L * 1.01L);
-    EXPECT_EQ(valve.InputValue, 0.8e9L);
+    const TRegulatorRecord& record = valve.Record();
+    EXPECT_FALSE(record.Direct);
+    EXPECT_TRUE(record.Auto);
+    EXPECT_FALSE(record.Lock);
+    EXPECT_FALSE(record.Hold);
+    EXPECT_EQ(record.DeadBand, 0.05L);
+    EXPECT_EQ(record.Step, 0.05L);
+    EXPECT_EQ(record.PosMin, 0);
+    EXPECT_EQ(record.PosMax, 100);
+    EXPECT_EQ(record.Position, 37.5L);
+    EXPECT_EQ(record.InputLow, 0.8e9L * 0.99L);
+    EXPECT_EQ(record.InputHigh, 0.8e9L * 1.01L);
+    EXPECT_EQ(record.InputValue, 0.8e9L);
   }
 }
 

@@ -55,18 +55,20 @@ TEST(Regulator, AutoStepOnlyRecordsWhenManualOrHeld) {
   TRegulator manual = Valve(50, 5, 5);
   manual.SetManual();
   manual.AutoStep(90);
-  EXPECT_EQ(manual.InputValue, 90);
+  EXPECT_EQ(manual.Record().InputValue, 90);
   EXPECT_EQ(manual.GetPosition(), 50);
 
   TRegulator held = Valve(50, 5, 5);
-  held.Hold = true;
+  TRegulatorRecord holding = held.Record();
+  holding.Hold = true;
+  held.Restore(holding);
   held.AutoStep(10);
-  EXPECT_EQ(held.InputValue, 10);
+  EXPECT_EQ(held.Record().InputValue, 10);
   EXPECT_EQ(held.GetPosition(), 50);
 
   TRegulator automatic = Valve(50, 5, 5);
   automatic.AutoStep(90);
-  EXPECT_EQ(automatic.InputValue, 90);
+  EXPECT_EQ(automatic.Record().InputValue, 90);
   EXPECT_EQ(automatic.GetPosition(), 55);
 }
 
@@ -146,9 +148,11 @@ TEST(Regulator, ManualMovesOnlyWhenManualAndUnlocked) {
       {true, true, 50, 50},
   };
   for (const Case& c : cases) {
-    TRegulator up = Valve(50, 5, 5);
-    up.Auto = c.Auto;
-    up.Lock = c.Lock;
+    TRegulatorRecord record = Valve(50, 5, 5).Record();
+    record.Auto = c.Auto;
+    record.Lock = c.Lock;
+    TRegulator up;
+    up.Restore(record);
     TRegulator down = up;
     up.ManualUp();
     down.ManualDown();
@@ -172,12 +176,17 @@ TEST(Regulator, FlowFollowsEveryChangeOfPositionAndEnds) {
       {"as set up", [](TRegulator&) {}},
       {"StepUp", [](TRegulator& v) { v.StepUp(); }},
       {"StepDown twice", [](TRegulator& v) { v.StepDown(), v.StepDown(); }},
-      {"ManualUp", [](TRegulator& v) { v.Auto = false, v.ManualUp(); }},
-      {"AutoStep", [](TRegulator& v) { v.Auto = true, v.AutoStep(90); }},
+      {"ManualUp", [](TRegulator& v) { v.SetManual(), v.ManualUp(); }},
+      {"AutoStep", [](TRegulator& v) { v.SetAuto(), v.AutoStep(90); }},
       {"SetPosition", [](TRegulator& v) { v.SetPosition(12.25L); }},
       {"Init with other ends",
        [](TRegulator& v) { v.Init(true, true, 5, 1, 10, 70.1L, 40, 0, 100, 50); }},
-      {"ends written, then Forget", [](TRegulator& v) { v.PosMax = 90, v.Forget(); }},
+      {"other ends restored",
+       [](TRegulator& v) {
+         TRegulatorRecord record = v.Record();
+         record.PosMax = 90;
+         v.Restore(record);
+       }},
   };
   for (const Move& move : moves) {
     move.Apply(valve);

@@ -199,7 +199,7 @@ void ExpectStartingControllers(const TPlantState& p) {
   };
   for (const TRegulatorStart& r : regulators) {
     SCOPED_TRACE(r.Name);
-    const TRegulator& g = *r.Regulator;
+    const TRegulatorRecord& g = r.Regulator->Record();
     EXPECT_EQ(g.Direct, r.Direct);
     EXPECT_EQ(g.Auto, r.Auto);
     EXPECT_FALSE(g.Lock);
