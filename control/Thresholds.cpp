@@ -1,11 +1,9 @@
 #include "control/Thresholds.h"
 
-#include "plant/PlantState.h"
-
 namespace vormel {
 
 bool TThreshold::Crossed(const TPlantVariables& p) const {
-  const Extended value = p.*Value;
+  const Extended value = Value.Of(p);
   switch (Compare) {
     case TCompare::Above:
       return value > Limit;

@@ -6,16 +6,15 @@
 #include <cstdint>
 
 #include "core/Types.h"
+#include "plant/PlantState.h"
 
 namespace vormel {
-
-struct TPlantVariables;
 
 enum class TCompare : std::uint8_t { Above, AtOrAbove, Below, AtOrBelow };
 
 struct TThreshold {
   const char* Quantity;  // the published name of the quantity (a CSV column)
-  Extended TPlantVariables::*Value;
+  TPlantQuantity Value;
   TCompare Compare;
   Extended Limit;  // in the plant's unit (SI)
 

@@ -7,12 +7,35 @@
 
 namespace vormel {
 
-// Copies an 80-bit real from memory to memory with the integer unit's moves instead of the x87
-// unit's load and store, which are slow instructions: for a value the calculation hands on
-// unchanged, a kept value or a constant. Not for one stored just before: a wide read of a
-// narrower x87 store waits for the store to complete.
-inline void CopyExtended(Extended& to, const Extended& from) {
-  std::memcpy(&to, &from, sizeof(Extended));
-}
+// An 80-bit quantity that the calculation mostly hands on unchanged: a kept value or a
+// constant. Given a value that is already in memory (an lvalue), it copies the bytes with the
+// integer unit's moves instead of the x87 unit's load and store, which are slow instructions; a
+// value worked out on the spot (an rvalue) is stored as any real. Read, it is the Extended it
+// holds. Only for quantities handed such values: an lvalue stored just before would be read
+// back wide from a narrower x87 store, which waits for the store to complete.
+class TCopiedExtended {
+ public:
+  constexpr TCopiedExtended(Extended value = 0) : FValue(value) {}
+
+  TCopiedExtended& operator=(const Extended& stored) {
+    std::memcpy(&FValue, &stored, sizeof(Extended));
+    return *this;
+  }
+  TCopiedExtended& operator=(Extended&& computed) {
+    FValue = computed;
+    return *this;
+  }
+  TCopiedExtended& operator+=(Extended change) {
+    FValue += change;
+    return *this;
+  }
+
+  operator const Extended&() const { return FValue; }
+  // The value in place, for what reads or writes every quantity as it is (the snapshots).
+  Extended& InPlace() { return FValue; }
+
+ private:
+  Extended FValue;
+};
 
 }  // namespace vormel

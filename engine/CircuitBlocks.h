@@ -24,7 +24,7 @@ namespace vormel {
 struct TCircuitLine {
   std::uint8_t Line;  // 1-based line in the block text
   const char* Name;   // the CSV column's name
-  Extended TPlantVariables::*Source = nullptr;
+  TPlantQuantity Source{};
   Extended Factor = 1;
   Extended Scale = 1;
   const char* Unit = "";
@@ -39,7 +39,7 @@ struct TCircuitLine {
   // flag as 1 or 0.
   double BlockValue(const TPlantVariables& p) const {
     if (IsFlag()) return p.*FlagSource ? 1 : 0;
-    return static_cast<double>(p.*Source * Factor);
+    return static_cast<double>(Source.Of(p) * Factor);
   }
 };
 
@@ -74,12 +74,12 @@ using P = TPlantVariables;
 inline constexpr Extended kMega = 1e6L;  // W to MW, Pa to MPa
 inline constexpr Extended kKilo = 1000;  // W to kW, Pa to kPa
 
-constexpr TCircuitLine Flow(std::uint8_t line, const char* name, Extended TPlantVariables::*source,
+constexpr TCircuitLine Flow(std::uint8_t line, const char* name, TPlantQuantity source,
                             const char* description) {
   return {line, name, source, 1, 1, "kg/s", 4, 0, description};
 }
 
-constexpr TCircuitLine Temp(std::uint8_t line, const char* name, Extended TPlantVariables::*source,
+constexpr TCircuitLine Temp(std::uint8_t line, const char* name, TPlantQuantity source,
                             const char* description) {
   return {line, name, source, 1, 1, "degC", 6, 1, description};
 }

@@ -165,8 +165,17 @@ void Protections(V& v, const std::string& n, TOchranyTG& t) {
 
 }  // namespace fields
 
+// A plant variable as the visitors take it: a copied real as the Extended it holds.
+template <class T>
+T& InPlace(T& field) {
+  return field;
+}
+inline Extended& InPlace(TCopiedExtended& field) {
+  return field.InPlace();
+}
+
 // Names a plant variable after its field.
-#define VORMEL_PLANT_FIELD(field) v(TFieldName{kNoPrefix, #field}, p.field)
+#define VORMEL_PLANT_FIELD(field) v(TFieldName{kNoPrefix, #field}, InPlace(p.field))
 
 template <class V>
 void VisitPlantVariables(V& v, TPlantVariables& p) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/CopyExtended.h"
 #include "core/Types.h"
 #include "plant/Cerpadla.h"
 #include "plant/Regulator.h"
@@ -21,7 +22,8 @@
 namespace vormel {
 
 // The quantities a run starts from afresh: zero at program start, set again by the
-// initial state at every Run from Created or Stopped.
+// initial state at every Run from Created or Stopped. Those the plant hands a kept value or a
+// constant are TCopiedExtended.
 struct TPlantVariables {
   // Reactor and primary loop
   Extended ReactorPower = 0;          // W, neutron power
@@ -54,27 +56,27 @@ struct TPlantVariables {
   Extended CpPO = 0;                  // J/(kg K)
   Extended CpPG = 0;                  // J/(kg K)
   Extended AreaPGEffective = 0;       // m2
-  Extended LetdownFlow = 0;           // kg/s
+  TCopiedExtended LetdownFlow = 0;    // kg/s
   Extended MakeupFlow = 0;            // kg/s
   Extended LeakFlowPO = 0;            // kg/s; set only by the leak malfunction
   std::uint8_t RcpCount = 0;          // coolant pumps counted as running
   std::uint8_t RcpCountRef = 0;       // pump count held for the limitation causes
 
   // Pressuriser
-  Extended PressurePO = 0;      // Pa
-  Extended TempKO = 0;          // degC
-  Extended LevelKO = 0;         // m
-  Extended MassKO = 0;          // kg
-  Extended WaterMassKO = 0;     // kg
-  Extended SteamMassKO = 0;     // kg
-  Extended WaterVolumeKO = 0;   // m3
-  Extended SteamVolumeKO = 0;   // m3
-  Extended CondensationKO = 0;  // kg/s
-  Extended NetHeatKO = 0;       // W
-  Extended HeaterPowerKO = 0;   // W
-  Extended SprayFlowKO = 0;     // kg/s
-  Extended ReliefFlowKO1 = 0;   // kg/s; set only by the stuck-open relief malfunction
-  Extended ReliefFlowKO2 = 0;   // kg/s; nothing sets it
+  Extended PressurePO = 0;            // Pa
+  Extended TempKO = 0;                // degC
+  Extended LevelKO = 0;               // m
+  Extended MassKO = 0;                // kg
+  Extended WaterMassKO = 0;           // kg
+  Extended SteamMassKO = 0;           // kg
+  Extended WaterVolumeKO = 0;         // m3
+  Extended SteamVolumeKO = 0;         // m3
+  Extended CondensationKO = 0;        // kg/s
+  Extended NetHeatKO = 0;             // W
+  TCopiedExtended HeaterPowerKO = 0;  // W
+  TCopiedExtended SprayFlowKO = 0;    // kg/s
+  Extended ReliefFlowKO1 = 0;         // kg/s; set only by the stuck-open relief malfunction
+  Extended ReliefFlowKO2 = 0;         // kg/s; nothing sets it
 
   // Steam generators, steam lines and turbine
   Extended TempPG = 0;              // degC
@@ -87,8 +89,8 @@ struct TPlantVariables {
   Extended FlowPGIn = 0;            // kg/s
   Extended FlowSteamPG = 0;         // kg/s
   Extended FlowPGRelief = 0;        // kg/s; opened only by the SG relief malfunction
-  Extended FlowPSA = 0;             // kg/s
-  Extended FlowPSK = 0;             // kg/s
+  TCopiedExtended FlowPSA = 0;      // kg/s
+  TCopiedExtended FlowPSK = 0;      // kg/s
   Extended FlowTurbine = 0;         // kg/s
   Extended FlowLPTurbine = 0;       // kg/s
   Extended FlowVTOSteam = 0;        // kg/s
@@ -107,50 +109,50 @@ struct TPlantVariables {
   Extended PowerHP = 0;             // W
   Extended PowerLP = 0;             // W
   Extended PowerTG = 0;             // W
-  Extended HouseLoad = 0;           // W
+  TCopiedExtended HouseLoad = 0;    // W
   Extended PowerElNet = 0;          // W
-  Extended SpeedTG = 0;             // rpm
+  TCopiedExtended SpeedTG = 0;      // rpm
   bool StopValvesOpen = false;
   bool BreakerClosed = false;
 
   // Condenser, heaters and feedwater
-  Extended TempKond = 0;          // degC
-  Extended TempKondPrev = 0;      // degC
-  Extended PressureKond = 0;      // Pa
-  Extended MassKond = 0;          // kg
-  Extended LevelKond = 0;         // m
-  Extended DensityKond = 0;       // kg/m3
-  Extended EnthalpyKond = 0;      // J/kg
-  Extended CpKond = 0;            // J/(kg K)
-  Extended FlowKond = 0;          // kg/s
-  Extended FlowKondMakeup = 0;    // kg/s
-  Extended FlowKondDrain = 0;     // kg/s
-  Extended FlowKondToNTO = 0;     // kg/s
-  Extended KKondPumps = 0;        // kg/s at full delivery and full travel
-  Extended TempNTO = 0;           // degC
-  Extended PressureNTO = 0;       // Pa
-  Extended EnthalpyNTO = 0;       // J/kg
-  Extended CpNTO = 0;             // J/(kg K)
-  Extended FlowToNN = 0;          // kg/s
-  Extended TempNN = 0;            // degC
-  Extended PressureNN = 0;        // Pa
-  Extended EnthalpyNN = 0;        // J/kg
-  Extended CpNN = 0;              // J/(kg K)
-  Extended MassNN = 0;            // kg
-  Extended LevelNN = 0;           // m
-  Extended DensityNN = 0;         // kg/m3
-  Extended FlowNv = 0;            // kg/s
-  Extended KFeedPumps = 0;        // kg/s at full delivery and full travel
-  Extended TempVTO = 0;           // degC
-  Extended PressureVTO = 0;       // Pa
-  Extended EnthalpyVTO = 0;       // J/kg
-  Extended CpVTO = 0;             // J/(kg K)
-  Extended FlowCoolingWater = 0;  // kg/s
-  Extended TempCWIn = 0;          // degC
-  Extended TempCWOut = 0;         // degC
-  Extended TempCWMean = 0;        // degC
-  Extended CpCoolingWater = 0;    // J/(kg K)
-  Extended AmbientTemp = 0;       // degC
+  Extended TempKond = 0;               // degC
+  Extended TempKondPrev = 0;           // degC
+  Extended PressureKond = 0;           // Pa
+  Extended MassKond = 0;               // kg
+  Extended LevelKond = 0;              // m
+  Extended DensityKond = 0;            // kg/m3
+  Extended EnthalpyKond = 0;           // J/kg
+  Extended CpKond = 0;                 // J/(kg K)
+  Extended FlowKond = 0;               // kg/s
+  TCopiedExtended FlowKondMakeup = 0;  // kg/s
+  TCopiedExtended FlowKondDrain = 0;   // kg/s
+  Extended FlowKondToNTO = 0;          // kg/s
+  Extended KKondPumps = 0;             // kg/s at full delivery and full travel
+  Extended TempNTO = 0;                // degC
+  Extended PressureNTO = 0;            // Pa
+  Extended EnthalpyNTO = 0;            // J/kg
+  Extended CpNTO = 0;                  // J/(kg K)
+  Extended FlowToNN = 0;               // kg/s
+  Extended TempNN = 0;                 // degC
+  Extended PressureNN = 0;             // Pa
+  Extended EnthalpyNN = 0;             // J/kg
+  Extended CpNN = 0;                   // J/(kg K)
+  Extended MassNN = 0;                 // kg
+  Extended LevelNN = 0;                // m
+  Extended DensityNN = 0;              // kg/m3
+  Extended FlowNv = 0;                 // kg/s
+  Extended KFeedPumps = 0;             // kg/s at full delivery and full travel
+  Extended TempVTO = 0;                // degC
+  Extended PressureVTO = 0;            // Pa
+  Extended EnthalpyVTO = 0;            // J/kg
+  Extended CpVTO = 0;                  // J/(kg K)
+  Extended FlowCoolingWater = 0;       // kg/s
+  TCopiedExtended TempCWIn = 0;        // degC
+  Extended TempCWOut = 0;              // degC
+  Extended TempCWMean = 0;             // degC
+  Extended CpCoolingWater = 0;         // J/(kg K)
+  Extended AmbientTemp = 0;            // degC
 
   // Set-points
   Extended UnitPowerTarget = 0;        // W
@@ -170,6 +172,24 @@ struct TPlantVariables {
   Extended SecondAccumulator = 0;   // s, simulated time since the last per-second pass
   TDateTime WallClockStart = 0;     // wall-clock date and time at which the run started
   TDateTime WallClockElapsed = 0;   // wall-clock time since the run started
+};
+
+// A plant quantity named by its field, of either kind of real: the tables of published lines
+// and of watched thresholds name their quantities so.
+class TPlantQuantity {
+ public:
+  constexpr TPlantQuantity() = default;
+  constexpr TPlantQuantity(Extended TPlantVariables::*field) : FField(field) {}
+  constexpr TPlantQuantity(TCopiedExtended TPlantVariables::*field) : FCopied(field) {}
+
+  const Extended& Of(const TPlantVariables& p) const {
+    if (FCopied) return p.*FCopied;
+    return p.*FField;
+  }
+
+ private:
+  Extended TPlantVariables::*FField = nullptr;
+  TCopiedExtended TPlantVariables::*FCopied = nullptr;
 };
 
 // The reactivity of the rod groups with the group ids and positions it was worked out from

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include "core/CheckedMath.h"
-#include "core/CopyExtended.h"
 #include "plant/PlantConstants.h"
 #include "plant/Valves.h"
 
@@ -86,14 +85,14 @@ void TeplotniCyklus(TPlantState& p) {
 void Kompenzator(TPlantState& p) {
   const Extended dt = p.TimeStep;
   const TRegulator& makeupValve = p.Regulators[vlMakeupPO];
-  CopyExtended(p.LetdownFlow, p.Regulators[vlDischargePO].FlowAt(kValveCapacity));
+  p.LetdownFlow = p.Regulators[vlDischargePO].FlowAt(kValveCapacity);
   p.MakeupFlow = Div(std::min(p.Regulators[vlBoricAcid].GetPosition() +
                                   p.Regulators[vlCleanCondensate].GetPosition(),
                               makeupValve.GetPosition()) *
                          kValveCapacity,
                      makeupValve.GetRange());
-  CopyExtended(p.HeaterPowerKO, ByStage(kHeaterPower, p.StepControls[scHeaters].GetStep()));
-  CopyExtended(p.SprayFlowKO, ByStage(kSprayFlow, p.StepControls[scSprays].GetStep()));
+  p.HeaterPowerKO = ByStage(kHeaterPower, p.StepControls[scHeaters].GetStep());
+  p.SprayFlowKO = ByStage(kSprayFlow, p.StepControls[scSprays].GetStep());
 
   const TSaturationPoint ko = p.Steam.At(p.TempKO);
   const Extended rhoWater = p.Steam.RO1Syt(ko);

@@ -1,7 +1,6 @@
 #include "plant/SecondaryCircuit.h"
 
 #include "core/CheckedMath.h"
-#include "core/CopyExtended.h"
 #include "plant/PlantConstants.h"
 #include "plant/Valves.h"
 
@@ -82,8 +81,8 @@ void SO_Vypocet(TPlantState& p) {
   p.FlowTurbine = p.StopValvesOpen ? Opening(p.TurbineValvePressureRegulator) * p.KTurbineValve *
                                          (p.PressureHPK - p.PressureKond)
                                    : 0;
-  CopyExtended(p.FlowPSA, p.Regulators[vlSteamDumpAtm].FlowAt(kDumpCapacity));
-  CopyExtended(p.FlowPSK, p.SteamDumpCondRegulator.FlowAt(kDumpCapacity));
+  p.FlowPSA = p.Regulators[vlSteamDumpAtm].FlowAt(kDumpCapacity);
+  p.FlowPSK = p.SteamDumpCondRegulator.FlowAt(kDumpCapacity);
   p.FlowVTOSteam =
       Opening(p.Regulators[vlSteamVTO]) * p.KVTOSteam * (p.PressureHPK - p.PressureVTO);
   if (p.FlowVTOSteam < 0) p.FlowVTOSteam = 0;
@@ -95,8 +94,8 @@ void SO_Vypocet(TPlantState& p) {
   if (p.FlowNNSteam < 0) p.FlowNNSteam = 0;
   if (p.FlowTurbine == 0) p.FlowNNSteam = 0;
   p.FlowSpare = 0;
-  CopyExtended(p.FlowKondMakeup, p.Regulators[vlMakeupKond].FlowAt(kCondenserValveCapacity));
-  CopyExtended(p.FlowKondDrain, p.Regulators[vlDischargeKond].FlowAt(kCondenserValveCapacity));
+  p.FlowKondMakeup = p.Regulators[vlMakeupKond].FlowAt(kCondenserValveCapacity);
+  p.FlowKondDrain = p.Regulators[vlDischargeKond].FlowAt(kCondenserValveCapacity);
   p.FlowSteamPG = p.FlowTurbine + p.FlowSpare + p.FlowVTOSteam + p.FlowNNSteam + p.FlowPSA +
                   p.FlowPSK + p.FlowPGRelief;
   p.FlowLPTurbine = p.FlowTurbine - p.FlowNTOSteam;
@@ -121,10 +120,10 @@ void SO_Vypocet(TPlantState& p) {
   // Turbine
   TurbineExpansions(p, pg);
   TurbinePower(p);
-  CopyExtended(p.HouseLoad, kHouseLoad);
+  p.HouseLoad = kHouseLoad;
   if (p.BreakerClosed) {
     p.PowerElNet = kElectricEfficiency * p.PowerTG - p.HouseLoad;
-    CopyExtended(p.SpeedTG, kNominalSpeed);
+    p.SpeedTG = kNominalSpeed;
   } else {
     p.PowerElNet = 0;
     p.SpeedTG +=
@@ -152,7 +151,7 @@ void SO_Vypocet(TPlantState& p) {
                                              p.FlowNv * p.CpNN * (p.TempVTO - p.TempNN));
 
   // Cooling water
-  CopyExtended(p.TempCWIn, CoolingWaterInlet(p));
+  p.TempCWIn = CoolingWaterInlet(p);
   CoolingWaterOutlet(p);
 
   // Levels

@@ -46,14 +46,14 @@ class InitialStateTest : public ::testing::Test {
 
 struct TQuantityCase {
   const char* Name;
-  Extended TPlantVariables::*Field;
+  TPlantQuantity Field;
   Extended Expected;
   Extended Tolerance;
 };
 
 void ExpectQuantities(const TPlantState& p, const std::vector<TQuantityCase>& cases) {
   for (const TQuantityCase& c : cases)
-    ExpectNear(p.*c.Field, c.Expected, c.Tolerance, c.Name);
+    ExpectNear(c.Field.Of(p), c.Expected, c.Tolerance, c.Name);
 }
 
 // The plant shall start with the heat-balance flows of full power, and with valve and pump
@@ -346,7 +346,7 @@ TEST_F(InitialStateTest, InitialisationUndoesAPreviousRun) {
 
   InitPlant(used);
 
-  const std::vector<Extended TPlantVariables::*> fields = {
+  const std::vector<TPlantQuantity> fields = {
       &TPlantVariables::ReactorPower,
       &TPlantVariables::PrecursorPower,
       &TPlantVariables::TotalReactivity,
@@ -396,7 +396,7 @@ TEST_F(InitialStateTest, InitialisationUndoesAPreviousRun) {
   };
   // The same calculation from the same settings: equal to the last bit.
   for (std::size_t i = 0; i < fields.size(); ++i)
-    EXPECT_EQ(used.*fields[i], p.*fields[i]) << "quantity " << i;
+    EXPECT_EQ(fields[i].Of(used), fields[i].Of(p)) << "quantity " << i;
   EXPECT_EQ(used.RcpCountRef, p.RcpCountRef);
   EXPECT_EQ(used.BreakerClosed, p.BreakerClosed);
   EXPECT_EQ(used.SimulationSpeed, 6);

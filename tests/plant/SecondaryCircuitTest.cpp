@@ -329,7 +329,7 @@ TEST_F(SecondaryCircuitTest, EmptyVesselsAreReported) {
       {"feedwater tank", &TPlantVariables::MassNN, &TPlantVariables::TempNN,
        &TPlantVariables::TempKond},
   };
-  const std::vector<Extended TPlantVariables::*> watched = {
+  const std::vector<TPlantQuantity> watched = {
       &TPlantVariables::TempPG,
       &TPlantVariables::TempKond,
       &TPlantVariables::TempKondPrev,
@@ -390,7 +390,7 @@ TEST_F(SecondaryCircuitTest, EmptyVesselsAreReported) {
     EXPECT_EQ(p.*c.Stopped, stopped);
     EXPECT_NE(p.*c.Earlier, earlier);
     for (std::size_t i = 0; i < watched.size(); ++i)
-      EXPECT_TRUE(std::isfinite(p.*watched[i])) << "quantity " << i;
+      EXPECT_TRUE(std::isfinite(watched[i].Of(p))) << "quantity " << i;
   }
 }
 
