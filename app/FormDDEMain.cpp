@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "app/BlockTexts.h"
+#include "publication/BlockTexts.h"
 #include "app/CommandIntake.h"
 #include "app/InstructorTopic.h"
 #include "core/DateTime.h"

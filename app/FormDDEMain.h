@@ -16,7 +16,7 @@
 #include "core/CallInbox.h"
 #include "core/ControlIntf.h"
 #include "core/SyncDispatcher.h"
-#include "engine/PublishedBlocks.h"
+#include "publication/PublishedBlocks.h"
 #include "engine/Simulator.h"
 
 class QMenu;

@@ -115,7 +115,7 @@ bool Condition(std::int32_t id, TPlantState& p, const TCommonInputs& in) {
   const bool rcpLost = in.rcpLost;
   switch (id) {
     case lcMaxPowerByRcp:
-      return power >= p.MaxPowerByRcp * 1.04L;
+      return power >= p.MaxPowerByRcp * kMaxPowerByRcpShare;
     case lcOneRcpLost:
       return rcps == 3 && rcpLost;
     case lcTwoRcpsLost:
@@ -129,7 +129,7 @@ bool Condition(std::int32_t id, TPlantState& p, const TCommonInputs& in) {
     case lcButtonD:
       return p.EventCalendar.Cancel(ecLimitButtonD) > 0;
     case lcHighPowerByRcp:
-      return power >= p.MaxPowerByRcp * 1.02L;
+      return power >= p.MaxPowerByRcp * kHighPowerByRcpShare;
     case lcLowPeriod:
     case lcMinPeriod:
       return 0 <= p.ReactorPeriod && ThresholdOf(static_cast<TLimitCause>(id)).Crossed(p) &&

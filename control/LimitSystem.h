@@ -60,6 +60,10 @@ enum TLimitCause : std::uint8_t {
 
 inline constexpr int kMsgLimitationHeader = 200;  // "Působení limitačního systému"
 
+// Causes 1 and 9 act at these multiples of the power the coolant pumps allow (MaxPowerByRcp).
+inline constexpr Extended kMaxPowerByRcpShare = 1.04L;
+inline constexpr Extended kHighPowerByRcpShare = 1.02L;
+
 struct TPrvoPricina {
   std::int32_t Id = 0;
   bool Active = false;

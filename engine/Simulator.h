@@ -11,7 +11,7 @@
 #include "core/ControlIntf.h"
 #include "core/InterfaceBlocks.h"
 #include "core/LumThread.h"
-#include "engine/CircuitBlocks.h"
+#include "publication/CircuitBlocks.h"
 #include "instructor/Instructor.h"
 #include "plant/PlantState.h"
 #include "support/Services.h"

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/BlockTexts.h"
+#include "publication/BlockTexts.h"
 #include "core/ControlIntf.h"
 #include "core/DateTime.h"
 #include "engine/CalcExceptionReporter.h"

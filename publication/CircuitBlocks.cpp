@@ -1,4 +1,4 @@
-#include "engine/CircuitBlocks.h"
+#include "publication/CircuitBlocks.h"
 
 #include <algorithm>
 

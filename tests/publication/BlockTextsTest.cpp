@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/BlockTexts.h"
+#include "publication/BlockTexts.h"
 #include "core/DateTime.h"
 
 namespace vormel {
