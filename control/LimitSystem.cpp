@@ -135,9 +135,9 @@ bool Condition(std::int32_t id, TPlantState& p, const TCommonInputs& in) {
       return 0 <= p.ReactorPeriod && ThresholdOf(static_cast<TLimitCause>(id)).Crossed(p) &&
              power > kPeriodPower;
     case lcLowBoilingMargin:
-      return p.TempKO < p.HotLegTemp + 15;
+      return p.TempKO < p.HotLegTemp + kLowBoilingMargin;
     case lcMinBoilingMargin:
-      return p.TempKO < p.HotLegTemp + 13;
+      return p.TempKO < p.HotLegTemp + kMinBoilingMargin;
     case lcStopValvesClosed:
       return !p.StopValvesOpen && power > kPower;
     case lcStopValvesClosedHigh:

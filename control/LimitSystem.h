@@ -64,6 +64,11 @@ inline constexpr int kMsgLimitationHeader = 200;  // "Působení limitačního s
 inline constexpr Extended kMaxPowerByRcpShare = 1.04L;
 inline constexpr Extended kHighPowerByRcpShare = 1.02L;
 
+// Causes 12 and 13 act while the pressuriser is less than this much hotter than the hot leg
+// (K): the hot leg's margin to boiling at the primary pressure.
+inline constexpr Extended kLowBoilingMargin = 15;
+inline constexpr Extended kMinBoilingMargin = 13;
+
 struct TPrvoPricina {
   std::int32_t Id = 0;
   bool Active = false;
