@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/Types.h"
 
@@ -25,7 +26,8 @@ struct TThreshold {
   const char* Direction() const;
 };
 
-// A limitation cause or a turbogenerator protection that watches one threshold.
+// A limitation cause or a turbogenerator protection that watches one threshold, while each
+// of OnlyWhile is crossed too.
 struct TWatchedLimit {
   const char* Kind;  // "limitation" or "protection"
   std::int32_t Number;
@@ -33,6 +35,7 @@ struct TWatchedLimit {
   TThreshold Threshold;
   Extended Delay;        // s the condition must hold
   std::int32_t Message;  // its message (and sound) number
+  std::vector<TThreshold> OnlyWhile = {};
 };
 
 }  // namespace vormel

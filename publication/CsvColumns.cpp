@@ -90,19 +90,17 @@ std::vector<std::string> CsvColumns() {
 
 void WriteCsvHeader(std::ostream& out) {
   WithEmptyBlocks([&](const auto& po, const auto& so, const auto& to, const auto& control) {
-    WriteLine(out, po, so, to, control,
-              [](const std::string& name, const std::string&) -> const std::string& {
-                return name;
-              });
+    WriteLine(
+        out, po, so, to, control,
+        [](const std::string& name, const std::string&) -> const std::string& { return name; });
   });
 }
 
 void WriteCsvRow(std::ostream& out, const TPoIntf& po, const TSoIntf& so, const TToIntf& to,
                  const TControlIntf& control) {
-  WriteLine(out, po, so, to, control,
-            [](const std::string&, const std::string& value) -> const std::string& {
-              return value;
-            });
+  WriteLine(
+      out, po, so, to, control,
+      [](const std::string&, const std::string& value) -> const std::string& { return value; });
 }
 
 }  // namespace vormel

@@ -45,6 +45,7 @@ struct TLineFacts {
   TComposedLineTexts Texts;
   TRange Range;
   std::span<const TValueMeaning> Meanings;
+  double CsvScale = 1;  // a CSV value divided by it is in Unit
 };
 
 // What the tables refer to by name, and checks that each is there.
@@ -114,9 +115,9 @@ class TDescription {
                   {"caption", Json(facts.Texts.Caption)},
                   {"symbol", facts.Texts.Symbol},
                   {"description", Json(facts.Texts.Description)},
-                  {"csvColumn", column == FCsvColumns.end()
-                                    ? TJson(nullptr)
-                                    : TJson(column - FCsvColumns.begin())}};
+                  {"csvColumn", column == FCsvColumns.end() ? TJson(nullptr)
+                                                            : TJson(column - FCsvColumns.begin())},
+                  {"csvScale", facts.CsvScale}};
     if (!facts.Meanings.empty()) line["values"] = Meanings(facts.Meanings);
     return line;
   }
@@ -125,8 +126,9 @@ class TDescription {
     std::vector<TJson> lines(table.size() + 1);
     for (const TCircuitLine& row : table) {
       const TLineType type = row.IsFlag() ? TLineType::Flag : TLineType::Real;
-      lines.at(row.Line - 1) = Line(row.Line, {row.Name, type, row.Unit, row.Decimals,
-                                               Compose(row.Texts), row.Range, row.Meanings});
+      lines.at(row.Line - 1) =
+          Line(row.Line, {row.Name, type, row.Unit, row.Decimals, Compose(row.Texts), row.Range,
+                          row.Meanings, static_cast<double>(row.Scale)});
     }
     lines.back() = ItemLine(static_cast<int>(table.size()) + 1, kCalcTimeMsLine);
     return lines;
@@ -145,8 +147,8 @@ class TDescription {
   }
 
   TJson ItemLine(int number, const TItemLine& row) {
-    return Line(number, {row.Name, row.Type, row.Unit, 0, Compose(row.Texts), row.Range,
-                         row.Meanings});
+    return Line(number,
+                {row.Name, row.Type, row.Unit, 0, Compose(row.Texts), row.Range, row.Meanings});
   }
 
   TJson ItemLines(std::span<const TItemLine> rows) {
@@ -178,11 +180,19 @@ class TDescription {
   TJson Derived() {
     TJson derived = TJson::array();
     for (const TDerivedQuantity& quantity : DerivedQuantities()) {
-      const TLineFacts facts = {quantity.Name,     TLineType::Real, quantity.Unit,
-                                quantity.Decimals, Compose(quantity.Texts), quantity.Range, {}};
+      const TLineFacts facts = {quantity.Name,
+                                TLineType::Real,
+                                quantity.Unit,
+                                quantity.Decimals,
+                                Compose(quantity.Texts),
+                                quantity.Range,
+                                {}};
       TJson inputs = TJson::array();
-      for (const char* input : quantity.Inputs)
-        inputs.push_back(FKnown.Quantity(input, quantity.Name).Name);
+      TJson weights = TJson::array();
+      for (std::size_t input = 0; input < quantity.Inputs.size(); ++input) {
+        inputs.push_back(FKnown.Quantity(quantity.Inputs[input], quantity.Name).Name);
+        weights.push_back(quantity.Weight(input));
+      }
       FKnown.AddQuantity(facts);
       derived.push_back({{"name", facts.Name},
                          {"type", LineTypeName(facts.Type)},
@@ -193,7 +203,8 @@ class TDescription {
                          {"symbol", facts.Texts.Symbol},
                          {"description", Json(facts.Texts.Description)},
                          {"inputs", inputs},
-                         {"factor", quantity.Factor}});
+                         {"factor", quantity.Factor},
+                         {"weights", weights}});
     }
     return derived;
   }
@@ -218,7 +229,8 @@ class TDescription {
             {"low", band.Low},
             {"high", band.High},
             {"heldBy", heldBy},
-            {"description", Json(band.Description)}};
+            {"description", Json(band.Description)},
+            {"kind", band.Kind}};
   }
 
   TJson Limit(const TLimit& limit) {
@@ -232,7 +244,19 @@ class TDescription {
     }
     json["direction"] = limit.Direction;
     json["delay"] = limit.Delay;
+    if (FindMessage(limit.Message).empty())
+      throw std::logic_error(limit.Quantity + " has a limit of message " +
+                             std::to_string(limit.Message) + ", which is none");
     json["message"] = limit.Message;
+    json["warning"] = limit.Warning;
+    TJson onlyWhile = TJson::array();
+    for (const TCondition& condition : limit.OnlyWhile) {
+      onlyWhile.push_back({{"quantity", FKnown.Quantity(condition.Quantity, limit.Quantity).Name},
+                           {"direction", condition.Direction},
+                           {"threshold", condition.Threshold}});
+    }
+    json["onlyWhile"] = onlyWhile;
+    if (*limit.Note.En) json["note"] = Json(limit.Note);
     return json;
   }
 
@@ -257,17 +281,25 @@ class TDescription {
                             {"bands", bands.contains(name) ? bands[name] : TJson::array()},
                             {"limits", limits.contains(name) ? limits[name] : TJson::array()}});
     });
-    for (const auto& band : bands)
+    for (const auto& band : bands) {
       FKnown.Quantity(band.first, "a band");
-    for (const auto& limit : limits)
+      FJudged.insert(band.first);
+    }
+    for (const auto& limit : limits) {
       FKnown.Quantity(limit.first, "a limit");
+      FJudged.insert(limit.first);
+    }
     return quantities;
   }
 
+  // The key quantities, each of which has a band or a limit to be judged by.
   TJson KeyQuantityNames() {
     TJson names = TJson::array();
-    for (const char* name : KeyQuantities())
+    for (const char* name : KeyQuantities()) {
       names.push_back(Scaled(name, "the key quantities").Name);
+      if (!FJudged.contains(name))
+        throw std::logic_error(std::string("the key quantity ") + name + " has no band or limit");
+    }
     return names;
   }
 
@@ -321,16 +353,17 @@ class TDescription {
     TJson refusedBy = TJson::array();
     for (const std::int32_t message : command.RefusedBy) {
       if (FindMessage(message).empty())
-        throw std::logic_error(where + " is refused by " + std::to_string(message) + ", no message");
+        throw std::logic_error(where + " is refused by " + std::to_string(message) +
+                               ", no message");
       refusedBy.push_back(message);
     }
-    return {{"code", command.Code},
-            {"action", command.Action},
-            {"changes", command.Changes.empty()
-                            ? TJson(nullptr)
-                            : TJson(FKnown.Quantity(command.Changes, where).Name)},
-            {"requires", requirements},
-            {"refusedBy", refusedBy}};
+    return {
+        {"code", command.Code},
+        {"action", command.Action},
+        {"changes", command.Changes.empty() ? TJson(nullptr)
+                                            : TJson(FKnown.Quantity(command.Changes, where).Name)},
+        {"requires", requirements},
+        {"refusedBy", refusedBy}};
   }
 
   TJson EquipmentTable() {
@@ -393,6 +426,7 @@ class TDescription {
 
   const std::vector<std::string> FCsvColumns = CsvColumns();
   TKnown FKnown;
+  std::set<std::string> FJudged;  // the quantities with a band or a limit
 };
 
 }  // namespace

@@ -25,7 +25,8 @@ struct TPublishedItem {
 inline constexpr TPublishedItem kPublishedItemTable[9] = {
     {"ItemBlockPO", {"Primární okruh", "Primary circuit", "Primärkreis"}},
     {"ItemBlockSO", {"Sekundární okruh", "Secondary circuit", "Sekundärkreis"}},
-    {"ItemBlockTO", {"Turbína a chladicí voda", "Turbine and cooling water", "Turbine und Kühlwasser"}},
+    {"ItemBlockTO",
+     {"Turbína a chladicí voda", "Turbine and cooling water", "Turbine und Kühlwasser"}},
     {"ItemBlockControl",
      {"Stav běhu, režimy, tyče, čerpadla, ventily a stupňové regulace",
       "Run state, modes, rods, pumps, valves and step controls",
@@ -86,7 +87,7 @@ struct TControlLine {
   int Decimals = 0;
   TLineTexts Texts;
   TRange Range = {};
-  const TTexts* Elements = nullptr;  // what each element is, Count texts
+  const TTexts* Elements = nullptr;              // what each element is, Count texts
   std::span<const TValueMeaning> Meanings = {};  // of the texts a text line can carry
   TLineValue (*Value)(const TControlIntf& c, std::size_t element) = nullptr;
 

@@ -17,7 +17,8 @@ constexpr TTrendGroup kTrendGroups[] = {
     {"primary", {"Tlak PO", "Primary pressure", "Primärdruck"}, kPrimaryPressure},
     {"secondary", {"Tlak páry", "Steam pressure", "Dampfdruck"}, kSteamPressure},
     {"levels", {"Hladiny", "Levels", "Füllstände"}, kLevels},
-    {"temperature", {"Teploty PO", "Primary temperatures", "Primärtemperaturen"},
+    {"temperature",
+     {"Teploty PO", "Primary temperatures", "Primärtemperaturen"},
      kPrimaryTemperatures},
     {"cooling", {"Chladicí voda", "Cooling water", "Kühlwasser"}, kCoolingTemperatures},
 };
@@ -30,13 +31,14 @@ constexpr const char* kCoolingTrends[] = {"cooling"};
 constexpr TSystem kSystems[] = {
     {"primary", {"Primární okruh", "Primary circuit", "Primärkreis"}, kPrimaryTrends},
     {"secondary", {"Sekundární okruh", "Secondary circuit", "Sekundärkreis"}, kSecondaryTrends},
-    {"turbine", {"Turbína a elektro", "Turbine and electrical", "Turbine und Elektro"},
+    {"turbine",
+     {"Turbína a elektro", "Turbine and electrical", "Turbine und Elektro"},
      kTurbineTrends},
     {"cooling", {"Chladicí voda", "Cooling water", "Kühlwasser"}, kCoolingTrends},
 };
 
 constexpr const char* kKeyQuantities[] = {
-    "ReactorPower", "PressurePO", "LevelKO", "MeanTempPO",  "HotLegTemp",
+    "ReactorPower", "PressurePO",  "LevelKO", "MeanTempPO", "HotLegTemp",
     "LevelPG",      "PressureHPK", "SpeedTG", "PowerElNet", "PressureKond",
 };
 
