@@ -86,14 +86,21 @@ TEST_F(Description, ItemsHaveTheLinesOfTheirTextsEachNamedInThreeLanguages) {
   }
 }
 
-// Every line that is a number of some size has a unit: the spray flow too.
-TEST_F(Description, RealLinesHaveUnits) {
+// Every line that is a number has a unit (a count, a step or a position the unit "1", which
+// has no symbol) and a scale, but for the simulated time's count of milliseconds; the spray
+// flow is published in fifths of a kg/s.
+TEST_F(Description, NumberLinesHaveUnitsAndScales) {
   for (const auto& [name, line] : Lines()) {
-    if (line["type"] == "real") {
-      EXPECT_NE(line["unit"], "") << name;
+    if (line["type"] != "real" && line["type"] != "integer") continue;
+    EXPECT_NE(line["unit"], "") << name;
+    if (name != "CalcTimeMs") {
+      const json scale = Find(Get()["quantities"], "name", name);
+      EXPECT_LT(scale["range"]["min"], scale["range"]["max"]) << name;
     }
   }
   EXPECT_EQ(Lines()["SprayFlowKO"]["unit"], "0.2 kg/s");
+  EXPECT_EQ(Get()["units"]["1"], json({{"cs", ""}, {"en", ""}, {"de", ""}}));
+  EXPECT_EQ(Lines()["PressureKond"]["csvScale"], 1000);
 }
 
 // A line's CSV column is where vormel-sim writes it; every column is a line.
@@ -122,6 +129,7 @@ TEST_F(Description, DerivedQuantitiesComputeFromThePublishedValues) {
       {"MeanTempPO", {{"ColdLegTemp", 289.7}}, std::nullopt},
       {"MaxPowerByRunningRcp", {{"PumpsRunning0", 4}}, 3000},
       {"MaxPowerByRunningRcp", {{"PumpsRunning0", 3}}, 2250},
+      {"SubcoolingMargin", {{"TempKO", 346.0}, {"HotLegTemp", 320.5}}, 346.0 - 320.5},
   };
   for (const Case& c : cases) {
     const auto value = [&c](const char* input) -> std::optional<double> {
@@ -139,19 +147,24 @@ TEST_F(Description, DerivedQuantitiesComputeFromThePublishedValues) {
   }
 }
 
-// Every band lies within its quantity's scale, every set-point within its band; the primary
-// pressure has one, the regulators' bands are held by equipment that exists.
+// Every band lies within its quantity's scale, every set-point within its band; a regulator's
+// band is held by equipment that exists; every limit names a quantity and a message there
+// are; every key quantity has a band or a limit to be judged by.
 TEST_F(Description, BandsAndLimitsLieOnTheirScales) {
   std::set<std::string> equipment;
   for (const json& piece : Get()["equipment"])
     equipment.insert(piece["id"]);
-  std::set<std::string> withBands;
+  std::set<int> messages;
+  for (const json& message : Get()["messages"])
+    messages.insert(message["id"].get<int>());
+  std::map<std::string, json> lines = Lines();
+  std::set<std::string> judged;
   for (const json& quantity : Get()["quantities"]) {
     SCOPED_TRACE(quantity["name"]);
     const double min = quantity["range"]["min"], max = quantity["range"]["max"];
     EXPECT_LT(min, max);
     for (const json& band : quantity["bands"]) {
-      withBands.insert(quantity["name"]);
+      judged.insert(quantity["name"]);
       EXPECT_LT(band["low"], band["high"]);
       EXPECT_GE(band["low"], min);
       EXPECT_LE(band["high"], max);
@@ -159,16 +172,26 @@ TEST_F(Description, BandsAndLimitsLieOnTheirScales) {
         EXPECT_GE(band["setpoint"], band["low"]);
         EXPECT_LE(band["setpoint"], band["high"]);
       }
+      EXPECT_TRUE(band["kind"] == "regulator" || band["kind"] == "window" ||
+                  band["kind"] == "nominal");
+      if (band["kind"] == "regulator") {
+        EXPECT_FALSE(band["heldBy"].empty());
+      }
       for (const json& id : band["heldBy"])
         EXPECT_TRUE(equipment.contains(id)) << id;
+      EXPECT_TRUE(HasThreeLanguages(band["description"]));
     }
     for (const json& limit : quantity["limits"]) {
+      judged.insert(quantity["name"]);
       EXPECT_TRUE(limit["direction"] == "high" || limit["direction"] == "low");
       EXPECT_NE(limit.contains("threshold"), limit.contains("relativeTo"));
+      EXPECT_TRUE(messages.contains(limit["message"])) << limit["message"];
+      for (const json& condition : limit["onlyWhile"])
+        EXPECT_TRUE(lines.contains(condition["quantity"])) << condition;
     }
   }
-  EXPECT_EQ(withBands, (std::set<std::string>{"PressurePO", "LevelKO", "LevelPG", "LevelNN",
-                                               "LevelKond", "PressureHPK"}));
+  for (const json& name : Get()["keyQuantities"])
+    EXPECT_TRUE(judged.contains(name)) << name;
   const json pressure = Find(Get()["quantities"], "name", "PressurePO");
   EXPECT_FALSE(pressure["bands"][0]["setpoint"].is_null());
 }
@@ -233,9 +256,22 @@ TEST_F(Description, EquipmentTakesTheCommandsOfTheCommandTables) {
     EXPECT_EQ(command["changes"], c.Changes);
   }
   const json reactor = Find(Get()["equipment"], "id", "reactor");
-  EXPECT_EQ(reactor["commands"][4]["requires"][0], json({{"line", "ReactorModeText"},
-                                                         {"value", "Manual"}}));
+  EXPECT_EQ(reactor["commands"][4]["requires"][0],
+            json({{"line", "ReactorModeText"}, {"value", "Manual"}}));
   EXPECT_EQ(reactor["commands"][0]["refusedBy"], json({907}));
+  EXPECT_EQ(Find(Get()["equipment"], "id", "breaker")["commands"][0]["refusedBy"], json({302}));
+  std::set<int> codes, messages;
+  for (const json& command : Get()["commands"])
+    codes.insert(command["code"].get<int>());
+  for (const json& message : Get()["messages"])
+    messages.insert(message["id"].get<int>());
+  for (const json& piece : Get()["equipment"]) {
+    for (const json& command : piece["commands"]) {
+      EXPECT_TRUE(codes.contains(command["code"])) << piece["id"] << " " << command["code"];
+      for (const json& refusal : command["refusedBy"])
+        EXPECT_TRUE(messages.contains(refusal)) << piece["id"] << " " << refusal;
+    }
+  }
 }
 
 // A command that trips or stops something asks for a confirmation first, and no other does.
@@ -260,9 +296,11 @@ TEST_F(Description, MessagesCarryTheirPriorityAndWhetherTheyAreAlarms) {
     bool Alarm;
   };
   const std::vector<Case> cases = {
-      {9, "information", 6, false},  {12, "information", 6, false}, {205, "limitation-D", 1, true},
-      {203, "limitation-A", 2, true}, {209, "limitation-B", 3, true}, {207, "limitation-C", 4, true},
-      {254, "protection", 1, true},   {500, "automatic", 5, false},  {907, "information", 6, false},
+      {9, "information", 6, false},   {12, "information", 6, false},
+      {205, "limitation-D", 1, true}, {203, "limitation-A", 2, true},
+      {209, "limitation-B", 3, true}, {207, "limitation-C", 4, true},
+      {254, "protection", 1, true},   {500, "automatic", 5, false},
+      {907, "information", 6, false},
   };
   for (const Case& c : cases) {
     const json message = Find(Get()["messages"], "id", c.Id);
