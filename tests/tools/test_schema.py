@@ -10,6 +10,7 @@ import json
 import os
 import re
 import subprocess
+import tempfile
 import unittest
 
 SIM = os.environ["VORMEL_SIM"]
@@ -18,6 +19,7 @@ SERVER_MD = os.environ["SERVER_MD"]
 ITEMS = ["ItemBlockPO", "ItemBlockSO", "ItemBlockTO", "ItemBlockControl", "CalculateTime",
          "RealTime", "SrvMsg", "CalcTimeMs", "ItemBlockOthers"]
 TYPES = {"real", "integer", "flag", "text", "datetime", "message"}
+NUMBERS = {"real", "integer"}
 CLASSES = {"protection", "limitation-D", "limitation-A", "limitation-B", "limitation-C",
            "automatic", "information"}
 
@@ -31,6 +33,61 @@ def csv_header():
     result = subprocess.run([SIM, "--seconds", "0"], capture_output=True, text=True, timeout=60,
                             check=True)
     return next(csv.reader(io.StringIO(result.stdout)))
+
+
+def csv_rows(seconds, script=None):
+    """The rows of a run from the full-power start, with the commands of script ("<s> <code>"
+    lines) given."""
+    with tempfile.TemporaryDirectory() as scratch:
+        command = [SIM, "--seconds", str(seconds)]
+        if script:
+            path = os.path.join(scratch, "script.txt")
+            with open(path, "w", encoding="utf-8") as file:
+                file.write(script)
+            command += ["--script", path]
+        result = subprocess.run(command, capture_output=True, text=True, timeout=120, check=True,
+                                env=dict(os.environ, VORMEL_LOG_DIR=scratch))
+    return list(csv.DictReader(io.StringIO(result.stdout)))
+
+
+class Judge:
+    """A row of the CSV judged against the limits as docs/dde.md says a front end does: each
+    quantity in its text's unit (derived ones computed), a limit counted only while its
+    onlyWhile conditions hold, beyond it past its threshold, near it past its warning."""
+
+    def __init__(self, schema):
+        self.lines = {line["name"]: line for item in schema["items"] for line in item["lines"]}
+        self.derived = {quantity["name"]: quantity for quantity in schema["derived"]}
+        self.quantities = schema["quantities"]
+
+    def value(self, row, name):
+        if name in self.derived:
+            quantity = self.derived[name]
+            return quantity["factor"] * sum(weight * self.value(row, input) for input, weight
+                                            in zip(quantity["inputs"], quantity["weights"]))
+        return float(row[name]) / self.lines[name]["csvScale"]
+
+    @staticmethod
+    def past(value, threshold, direction):
+        return value > threshold if direction == "high" else value < threshold
+
+    def states(self, row):
+        """(state, quantity, limit number) for every limit a value is near or beyond."""
+        found = []
+        for quantity in self.quantities:
+            for limit in quantity["limits"]:
+                if not all(self.past(self.value(row, c["quantity"]), c["threshold"], c["direction"])
+                           or self.value(row, c["quantity"]) == c["threshold"]
+                           for c in limit["onlyWhile"]):
+                    continue
+                base = self.value(row, limit["relativeTo"]) if "relativeTo" in limit else 1
+                at = (limit["threshold"] if "threshold" in limit else limit["factor"]) * base
+                value = self.value(row, quantity["name"])
+                if self.past(value, at, limit["direction"]):
+                    found.append(("beyond", quantity["name"], limit["number"]))
+                elif self.past(value, limit["warning"] * base, limit["direction"]):
+                    found.append(("near", quantity["name"], limit["number"]))
+        return found
 
 
 def documented_commands():
@@ -80,7 +137,10 @@ class Schema(unittest.TestCase):
                     self.assertTrue(line["name"], line)
                     for texts in ("label", "caption", "description"):
                         self.assertTrue(in_three_languages(line[texts]), line)
-                    self.assertTrue(line["unit"] == "" or line["unit"] in self.schema["units"], line)
+                    if line["type"] in NUMBERS:
+                        self.assertIn(line["unit"], self.schema["units"], line)
+                    else:
+                        self.assertEqual(line["unit"], "", line)
                     if line["type"] != "real":
                         self.assertEqual(line["decimals"], 0, line)
 
@@ -128,18 +188,34 @@ class Schema(unittest.TestCase):
         self.assertEqual({n: messages[n]["class"] for n in expected}, expected)
 
     def test_scales_bands_and_limits_are_in_the_units_of_their_quantities(self):
+        messages = {message["id"] for message in self.schema["messages"]}
         limits = {}
+        judged = set()
         for quantity in self.schema["quantities"]:
             with self.subTest(quantity=quantity["name"]):
                 self.assertEqual(quantity["unit"], self.units[quantity["name"]])
                 self.assertLess(quantity["range"]["min"], quantity["range"]["max"])
                 for band in quantity["bands"]:
+                    judged.add(quantity["name"])
                     self.assertLess(band["low"], band["high"])
+                    self.assertIn(band["kind"], ("regulator", "window", "nominal"))
                     if band["setpoint"] is not None:
                         self.assertTrue(band["low"] <= band["setpoint"] <= band["high"])
                 for limit in quantity["limits"]:
+                    judged.add(quantity["name"])
                     self.assertIn(limit["direction"], ("high", "low"))
+                    self.assertIn(limit["message"], messages)
+                    self.assertIn(limit.get("relativeTo", quantity["name"]), self.units)
+                    for condition in limit["onlyWhile"]:
+                        self.assertIn(condition["quantity"], self.units)
+                    at = limit["threshold"] if "threshold" in limit else limit["factor"]
+                    self.assertTrue(limit["warning"] <= at if limit["direction"] == "high"
+                                    else limit["warning"] >= at, limit)
                     limits[(limit["kind"], limit["number"])] = dict(limit, name=quantity["name"])
+        self.assertEqual(set(self.schema["keyQuantities"]) - judged, set())
+        for quantity in self.schema["derived"]:
+            self.assertEqual(set(quantity["inputs"]) - set(self.units), set(), quantity["name"])
+            self.assertEqual(len(quantity["weights"]), len(quantity["inputs"]), quantity["name"])
         low_pressure = limits[("limitation", 2)]
         self.assertEqual((low_pressure["name"], low_pressure["threshold"],
                           low_pressure["direction"], low_pressure["group"],
@@ -147,6 +223,17 @@ class Schema(unittest.TestCase):
                          ("PressurePO", 11.9, "low", "A", 202))
         self.assertEqual(limits[("protection", 4)]["threshold"], 3320)
         self.assertEqual(limits[("limitation", 1)]["relativeTo"], "MaxPowerByRunningRcp")
+
+    # A run from the full-power start stays clear of every limit, near ones included; after a
+    # main coolant pump trips, the reactor power is past the limits of the three pumps left.
+    def test_the_start_is_judged_normal_and_a_pump_trip_is_not(self):
+        judge = Judge(self.schema)
+        for row in csv_rows(600):
+            self.assertEqual(judge.states(row), [], row["CalcTimeMs"])
+        tripped = set()
+        for row in csv_rows(60, "10 1021\n"):
+            tripped.update(judge.states(row))
+        self.assertIn(("beyond", "ReactorPower", 9), tripped)
 
     # Every line, quantity, command and message the equipment, the recorders and the systems
     # name is in the description.
@@ -166,6 +253,7 @@ class Schema(unittest.TestCase):
                     self.assertEqual(set(command["refusedBy"]) - messages, set())
         trends = {trend["id"] for trend in self.schema["trends"]}
         for trend in self.schema["trends"]:
+            self.assertEqual(set(trend["series"]) - set(self.units), set(), trend["id"])
             self.assertEqual({self.units[name] for name in trend["series"]}, {trend["unit"]})
         for system in self.schema["systems"]:
             self.assertEqual(set(system["trends"]) - trends, set())
