@@ -12,8 +12,8 @@
 #include "core/DateTime.h"
 #include "engine/CalcCycle.h"
 #include "engine/Commands.h"
-#include "publication/PublishedBlocks.h"
 #include "plant/InitialState.h"
+#include "publication/PublishedBlocks.h"
 #include "support/TextUtils.h"
 
 namespace vormel {
@@ -265,7 +265,8 @@ bool TSimulator::CopyOutControl() {
                     static_cast<double>(p.SteamDumpCondRegulator.GetPosition()));
   changed |= Assign(c.SteamRegulatorPosition[1],
                     static_cast<double>(p.TurbineValvePressureRegulator.GetPosition()));
-  changed |= AssignText(c.SteamRegulatorModeText, RegulatorModeText(p.SteamDumpCondRegulator.IsAuto()));
+  changed |=
+      AssignText(c.SteamRegulatorModeText, RegulatorModeText(p.SteamDumpCondRegulator.IsAuto()));
   return changed;
 }
 

@@ -11,9 +11,9 @@
 #include "core/ControlIntf.h"
 #include "core/InterfaceBlocks.h"
 #include "core/LumThread.h"
-#include "publication/CircuitBlocks.h"
 #include "instructor/Instructor.h"
 #include "plant/PlantState.h"
+#include "publication/CircuitBlocks.h"
 #include "support/Services.h"
 
 namespace vormel {

@@ -11,4 +11,13 @@ std::size_t LineIndex(std::span<const TCircuitLine> lines, std::string_view name
       lines.begin());
 }
 
+const TCircuitLine* FindCircuitLine(std::string_view name) {
+  for (const std::span<const TCircuitLine> table :
+       {TPoIntf::kLines, TSoIntf::kLines, TToIntf::kLines}) {
+    const std::size_t row = LineIndex(table, name);
+    if (row < table.size()) return &table[row];
+  }
+  return nullptr;
+}
+
 }  // namespace vormel

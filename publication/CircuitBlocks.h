@@ -741,4 +741,7 @@ using TPoIntf = TCircuitBlock<circuit_lines::kPo>;  // primary circuit
 using TSoIntf = TCircuitBlock<circuit_lines::kSo>;  // secondary circuit
 using TToIntf = TCircuitBlock<circuit_lines::kTo>;  // turbine and cooling water
 
+// The line named name of the three circuit blocks; nullptr where none is.
+const TCircuitLine* FindCircuitLine(std::string_view name);
+
 }  // namespace vormel

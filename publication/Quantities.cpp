@@ -98,23 +98,6 @@ double NearFrom(double edge, double limit, bool high) {
   return edge + kNearFrom * (limit - edge);
 }
 
-const TDerivedQuantity* FindDerived(const std::string& name) {
-  for (const TDerivedQuantity& quantity : kDerived) {
-    if (name == quantity.Name) return &quantity;
-  }
-  return nullptr;
-}
-
-// The circuit line named name; nullptr where none is.
-const TCircuitLine* FindCircuitLine(const std::string& name) {
-  for (const std::span<const TCircuitLine> table :
-       {TPoIntf::kLines, TSoIntf::kLines, TToIntf::kLines}) {
-    const std::size_t row = LineIndex(table, name);
-    if (row < table.size()) return &table[row];
-  }
-  return nullptr;
-}
-
 // A quantity's value in the full-power start state, in its text's unit, while it lies on the
 // quantity's scale; none for a line outside the circuit blocks (or a quantity derived from
 // one) and for a value off the scale (the period's 99999 at constant power).
@@ -124,7 +107,7 @@ std::optional<double> StartValue(const std::string& name) {
   if (const TCircuitLine* line = FindCircuitLine(name)) {
     value = static_cast<double>(line->BlockValue(StartOfRunPlant()) / line->Scale);
     range = line->Range;
-  } else if (const TDerivedQuantity* derived = FindDerived(name)) {
+  } else if (const TDerivedQuantity* derived = FindDerivedQuantity(name)) {
     value = derived->Compute([](const char* input) { return StartValue(input); });
     range = derived->Range;
   }
@@ -136,7 +119,7 @@ std::optional<double> StartValue(const std::string& name) {
 // a derived quantity, which is in its inputs' units.
 double ScaleOf(const std::string& name) {
   if (const TCircuitLine* line = FindCircuitLine(name)) return static_cast<double>(line->Scale);
-  if (FindDerived(name)) return 1;
+  if (FindDerivedQuantity(name)) return 1;
   throw std::logic_error("no published line " + name);
 }
 
@@ -372,6 +355,13 @@ class TNormalOperation {
 
 std::span<const TDerivedQuantity> DerivedQuantities() {
   return kDerived;
+}
+
+const TDerivedQuantity* FindDerivedQuantity(std::string_view name) {
+  for (const TDerivedQuantity& quantity : kDerived) {
+    if (name == quantity.Name) return &quantity;
+  }
+  return nullptr;
 }
 
 std::vector<TBand> Bands() {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "publication/Texts.h"
@@ -44,6 +45,8 @@ struct TDerivedQuantity {
 };
 
 std::span<const TDerivedQuantity> DerivedQuantities();
+// The derived quantity named name; nullptr where none is.
+const TDerivedQuantity* FindDerivedQuantity(std::string_view name);
 
 // A band of a quantity's normal operation, and its set-point where it has one. Kind says
 // where it comes from: "regulator", a band the equipment in HeldBy holds around a set-point of

@@ -36,24 +36,14 @@ TBand BandOf(const std::string& quantity, const std::string& heldBy) {
 }
 
 const TDerivedQuantity& Derived(const std::string& name) {
-  for (const TDerivedQuantity& quantity : DerivedQuantities()) {
-    if (name == quantity.Name) return quantity;
-  }
-  throw std::logic_error("no derived quantity " + name);
-}
-
-const TCircuitLine* CircuitLine(const std::string& name) {
-  for (const std::span<const TCircuitLine> table :
-       {TPoIntf::kLines, TSoIntf::kLines, TToIntf::kLines}) {
-    const std::size_t row = LineIndex(table, name);
-    if (row < table.size()) return &table[row];
-  }
-  return nullptr;
+  const TDerivedQuantity* derived = FindDerivedQuantity(name);
+  if (!derived) throw std::logic_error("no derived quantity " + name);
+  return *derived;
 }
 
 // A published quantity's value in the plant, in its text's unit.
 double Published(const TPlantVariables& p, const std::string& name) {
-  if (const TCircuitLine* line = CircuitLine(name))
+  if (const TCircuitLine* line = FindCircuitLine(name))
     return static_cast<double>(line->BlockValue(p) / line->Scale);
   return *Derived(name).Compute([&p](const char* input) { return Published(p, input); });
 }
@@ -61,7 +51,7 @@ double Published(const TPlantVariables& p, const std::string& name) {
 // Sets a published quantity to value (in its text's unit); a derived one through its first
 // input.
 void SetPublished(TPlantVariables& p, const std::string& name, double value) {
-  if (const TCircuitLine* line = CircuitLine(name)) {
+  if (const TCircuitLine* line = FindCircuitLine(name)) {
     p.*line->Source = value * line->Scale / line->Factor;
     return;
   }
