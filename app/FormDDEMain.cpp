@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "app/BlockTexts.h"
 #include "app/CommandIntake.h"
 #include "app/InstructorTopic.h"
 #include "core/DateTime.h"
@@ -21,6 +20,7 @@
 #include "dde/DdeServer.h"
 #include "dde/DdeTopic.h"
 #include "engine/Commands.h"
+#include "publication/BlockTexts.h"
 #include "support/TextUtils.h"
 #include "support/WarningBox.h"
 

@@ -16,8 +16,8 @@
 #include "core/CallInbox.h"
 #include "core/ControlIntf.h"
 #include "core/SyncDispatcher.h"
-#include "engine/PublishedBlocks.h"
 #include "engine/Simulator.h"
+#include "publication/PublishedBlocks.h"
 
 class QMenu;
 class QAction;

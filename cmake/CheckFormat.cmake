@@ -1,6 +1,6 @@
 # Fails when a C++ source of the project differs from what clang-format makes of it.
 set(patterns)
-foreach(dir core support plant control engine dde app resources tools web tests bench)
+foreach(dir core support plant control engine publication dde app resources tools web tests bench)
   list(APPEND patterns ${ROOT}/${dir}/*.cpp ${ROOT}/${dir}/*.h)
 endforeach()
 file(GLOB_RECURSE sources RELATIVE ${ROOT} ${patterns})

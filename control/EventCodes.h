@@ -1,12 +1,10 @@
 // The catalogue of plant event codes: the numbers an operator pokes after "CMD" (below
 // 10000) and the ones the limitation system, the turbine protections and the coordinator put
-// on the event calendar themselves. Abbreviations: docs/glossary.md.
+// on the event calendar themselves. What each means to a front end, in three languages, is in
+// publication/Commands.cpp. Abbreviations: docs/glossary.md.
 #pragma once
 
 #include <cstdint>
-#include <span>
-#include <string>
-#include <vector>
 
 namespace vormel {
 
@@ -71,15 +69,5 @@ enum TEventCode : std::uint16_t {
 
 // A mode group of a positioner or a step control takes four codes from its base code.
 enum TModeCommand : std::uint8_t { mcAutomatic = 0, mcManual = 1, mcUp = 2, mcDown = 3 };
-
-// A command a front end may send, with a stable name and a short English description.
-struct TCommandInfo {
-  std::uint16_t Code;
-  std::string Name;
-  std::string Description;
-};
-
-// Every plant event code an operator may send, in code order (mode groups expanded).
-std::vector<TCommandInfo> OperatorEventCodes();
 
 }  // namespace vormel

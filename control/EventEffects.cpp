@@ -12,11 +12,8 @@ namespace vormel {
 namespace {
 
 // Messages of the generator breaker, announced by number with the same sound.
-constexpr int kMsgConnected = 301, kMsgConnectionRefused = 302, kMsgBreakerOpened = 303;
+constexpr int kMsgConnected = 301, kMsgBreakerOpened = 303;
 constexpr int kMsgByReversePower = 304, kMsgByProtection = 305, kMsgByHand = 306;
-
-constexpr Extended kSyncSpeedLow = 2970, kSyncSpeedHigh = 3030;  // rpm the breaker may close at
-constexpr Extended kAmbientHigh = 30, kAmbientLow = -20;         // degC
 
 void Announce(TUnitState& p, int message) {
   p.Services.Announcer.Announce(message, message);

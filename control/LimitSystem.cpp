@@ -1,5 +1,6 @@
 #include "control/LimitSystem.h"
 
+#include <span>
 #include <stdexcept>
 
 #include "control/DelayedCondition.h"
@@ -56,17 +57,32 @@ constexpr TCauseRow kCauses[34] = {
     {lcAllCondensatePumpsLost, lgD, 0},
 };
 
-// The causes that watch one quantity against one threshold (a period cause only while the
-// power is up, see Condition).
+// Reactor power (W) above which the period causes, and the stop-valve, breaker and pump
+// causes, watch.
+constexpr Extended kPeriodPower = 3e6L;
+constexpr Extended kLowPower = 9e7L;
+constexpr Extended kPower = 1.2e9L;
+constexpr Extended kMidPower = 1.5e9L;
+constexpr Extended kHighPower = 2.25e9L;
+
+// The period causes watch a rising power only (a period of 0 or more), above kPeriodPower.
+constexpr TThreshold kWhilePowerRises[] = {
+    {"ReactorPeriod", &P::ReactorPeriod, TCompare::AtOrAbove, 0},
+    {"ReactorPower", &P::ReactorPower, TCompare::Above, kPeriodPower},
+};
+
+// The causes that watch one quantity against one threshold, while each of OnlyWhile is
+// crossed too.
 struct TThresholdRule {
   TLimitCause Cause;
   TThreshold Threshold;
+  std::span<const TThreshold> OnlyWhile = {};
 };
 
 constexpr TThresholdRule kThresholdRules[] = {
     {lcLowPressurePO, {"PressurePO", &P::PressurePO, TCompare::AtOrBelow, 11.9e6L}},
-    {lcLowPeriod, {"ReactorPeriod", &P::ReactorPeriod, TCompare::AtOrBelow, 40}},
-    {lcMinPeriod, {"ReactorPeriod", &P::ReactorPeriod, TCompare::AtOrBelow, 20}},
+    {lcLowPeriod, {"ReactorPeriod", &P::ReactorPeriod, TCompare::AtOrBelow, 40}, kWhilePowerRises},
+    {lcMinPeriod, {"ReactorPeriod", &P::ReactorPeriod, TCompare::AtOrBelow, 20}, kWhilePowerRises},
     {lcHighHotLegTemp, {"HotLegTemp", &P::HotLegTemp, TCompare::Above, 323.2L}},
     {lcMaxHotLegTemp, {"HotLegTemp", &P::HotLegTemp, TCompare::Above, 324.6L}},
     {lcHighPressurePO, {"PressurePO", &P::PressurePO, TCompare::Above, 16.1e6L}},
@@ -78,20 +94,19 @@ constexpr TThresholdRule kThresholdRules[] = {
     {lcMinLevelPG, {"LevelPG", &P::LevelPG, TCompare::Below, 2.08L}},
 };
 
-const TThreshold& ThresholdOf(TLimitCause cause) {
+const TThresholdRule& RuleOf(std::int32_t cause) {
   for (const TThresholdRule& rule : kThresholdRules) {
-    if (rule.Cause == cause) return rule.Threshold;
+    if (rule.Cause == cause) return rule;
   }
   throw std::logic_error("limitation cause without a threshold");
 }
 
-// Reactor power (W) above which the period causes, and the stop-valve, breaker and pump
-// causes, watch.
-constexpr Extended kPeriodPower = 3e6L;
-constexpr Extended kLowPower = 9e7L;
-constexpr Extended kPower = 1.2e9L;
-constexpr Extended kMidPower = 1.5e9L;
-constexpr Extended kHighPower = 2.25e9L;
+bool Crossed(const TThresholdRule& rule, const TPlantVariables& p) {
+  for (const TThreshold& condition : rule.OnlyWhile) {
+    if (!condition.Crossed(p)) return false;
+  }
+  return rule.Threshold.Crossed(p);
+}
 
 // What many causes ask, read once per evaluation: nothing the causes do changes it.
 struct TCommonInputs {
@@ -115,7 +130,7 @@ bool Condition(std::int32_t id, TUnitState& p, const TCommonInputs& in) {
   const bool rcpLost = in.rcpLost;
   switch (id) {
     case lcMaxPowerByRcp:
-      return power >= p.MaxPowerByRcp * 1.04L;
+      return power >= p.MaxPowerByRcp * kMaxPowerByRcpShare;
     case lcOneRcpLost:
       return rcps == 3 && rcpLost;
     case lcTwoRcpsLost:
@@ -129,15 +144,11 @@ bool Condition(std::int32_t id, TUnitState& p, const TCommonInputs& in) {
     case lcButtonD:
       return p.EventCalendar.Cancel(ecLimitButtonD) > 0;
     case lcHighPowerByRcp:
-      return power >= p.MaxPowerByRcp * 1.02L;
-    case lcLowPeriod:
-    case lcMinPeriod:
-      return 0 <= p.ReactorPeriod && ThresholdOf(static_cast<TLimitCause>(id)).Crossed(p) &&
-             power > kPeriodPower;
+      return power >= p.MaxPowerByRcp * kHighPowerByRcpShare;
     case lcLowBoilingMargin:
-      return p.TempKO < p.HotLegTemp + 15;
+      return p.TempKO < p.HotLegTemp + kLowBoilingMargin;
     case lcMinBoilingMargin:
-      return p.TempKO < p.HotLegTemp + 13;
+      return p.TempKO < p.HotLegTemp + kMinBoilingMargin;
     case lcStopValvesClosed:
       return !p.StopValvesOpen && power > kPower;
     case lcStopValvesClosedHigh:
@@ -166,7 +177,7 @@ bool Condition(std::int32_t id, TUnitState& p, const TCommonInputs& in) {
     case lcAllCondensatePumpsLost:
       return condensate == 0 && power > kPower;
     default:
-      return ThresholdOf(static_cast<TLimitCause>(id)).Crossed(p);
+      return Crossed(RuleOf(id), p);
   }
 }
 
@@ -190,7 +201,8 @@ std::vector<TWatchedLimit> LimitationThresholds() {
   for (const TThresholdRule& rule : kThresholdRules) {
     const TCauseRow& row = kCauses[rule.Cause];
     limits.push_back({"limitation", row.Id, kLimitGroupLetters[row.Group], rule.Threshold,
-                      static_cast<Extended>(row.Delay), kMsgLimitationHeader + row.Id});
+                      static_cast<Extended>(row.Delay), kMsgLimitationHeader + row.Id,
+                      std::vector<TThreshold>(rule.OnlyWhile.begin(), rule.OnlyWhile.end())});
   }
   return limits;
 }

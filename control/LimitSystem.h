@@ -60,6 +60,15 @@ enum TLimitCause : std::uint8_t {
 
 inline constexpr int kMsgLimitationHeader = 200;  // "Působení limitačního systému"
 
+// Causes 1 and 9 act at these multiples of the power the coolant pumps allow (MaxPowerByRcp).
+inline constexpr Extended kMaxPowerByRcpShare = 1.04L;
+inline constexpr Extended kHighPowerByRcpShare = 1.02L;
+
+// Causes 12 and 13 act while the pressuriser is less than this much hotter than the hot leg
+// (K): the hot leg's margin to boiling at the primary pressure.
+inline constexpr Extended kLowBoilingMargin = 15;
+inline constexpr Extended kMinBoilingMargin = 13;
+
 struct TPrvoPricina {
   std::int32_t Id = 0;
   bool Active = false;

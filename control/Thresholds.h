@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/Types.h"
 #include "plant/PlantState.h"
@@ -24,7 +25,8 @@ struct TThreshold {
   const char* Direction() const;
 };
 
-// A limitation cause or a turbogenerator protection that watches one threshold.
+// A limitation cause or a turbogenerator protection that watches one threshold, while each
+// of OnlyWhile is crossed too.
 struct TWatchedLimit {
   const char* Kind;  // "limitation" or "protection"
   std::int32_t Number;
@@ -32,6 +34,7 @@ struct TWatchedLimit {
   TThreshold Threshold;
   Extended Delay;        // s the condition must hold
   std::int32_t Message;  // its message (and sound) number
+  std::vector<TThreshold> OnlyWhile = {};
 };
 
 }  // namespace vormel

@@ -9,7 +9,6 @@
 namespace vormel {
 namespace {
 
-constexpr int kMsgForbiddenModes = 907;
 constexpr int kMsgModeNames = 908;                     // 908 + mode: the mode's name
 constexpr Extended kTargetFraction = 0.998L;           // of the present power
 constexpr Extended kTargetWithValvesClosed = 1.17e9L;  // W

@@ -8,6 +8,9 @@ namespace vormel {
 
 struct TUnitState;
 
+// The message (and sound) that refuses a forbidden pair of modes.
+inline constexpr int kMsgForbiddenModes = 907;
+
 // Reactor mode Manual is ignored while the limitation system acts; a forbidden pair is
 // refused with message 907. Whenever the reactor mode is Power afterwards, the present
 // power becomes the target (x 0.998). True when the mode was accepted.

@@ -1,5 +1,5 @@
 // The simulator's run states and its private run state; the blocks it copies the plant into
-// at every hand-over are in engine/CircuitBlocks.h. Names: docs/glossary.md.
+// at every hand-over are in publication/CircuitBlocks.h. Names: docs/glossary.md.
 #pragma once
 
 #include <cstdint>

@@ -91,60 +91,10 @@ QByteArray EncodeDdeMessage(const QJsonObject& message) {
   return QJsonDocument(message).toJson(QJsonDocument::Compact).append('\n');
 }
 
-namespace {
-
-// Appends text (UTF-8) as a JSON string, escaped the way QJsonDocument writes it.
-void AppendJsonString(QByteArray& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out.append('"');
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        out.append("\\\"");
-        break;
-      case '\\':
-        out.append("\\\\");
-        break;
-      case '\b':
-        out.append("\\b");
-        break;
-      case '\f':
-        out.append("\\f");
-        break;
-      case '\n':
-        out.append("\\n");
-        break;
-      case '\r':
-        out.append("\\r");
-        break;
-      case '\t':
-        out.append("\\t");
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out.append("\\u00").append(kHex[(c >> 4) & 0xF]).append(kHex[c & 0xF]);
-        } else {
-          out.append(c);
-        }
-    }
-  }
-  out.append('"');
-}
-
-}  // namespace
-
 QByteArray EncodeDdeUpdate(std::string_view item, const std::vector<std::string>& lines) {
-  QByteArray out;
-  out.reserve(64 + static_cast<qsizetype>(item.size()));
-  out.append("{\"data\":");
-  std::string data;
-  for (const std::string& line : lines)
-    data.append(line).append("\r\n");
-  AppendJsonString(out, data);
-  out.append(",\"item\":");
-  AppendJsonString(out, item);
-  out.append(",\"op\":\"update\"}\n");
-  return out;
+  return EncodeDdeMessage({{"op", QLatin1String("update")},
+                           {"item", QString::fromUtf8(item.data(), std::ssize(item))},
+                           {"data", DdeItemData(lines)}});
 }
 
 QJsonObject DdeErrorMessage(const char* op, const QString& error, const QString& message) {

@@ -64,8 +64,8 @@ TDdeParsed ParseDdeRequest(const QByteArray& line);
 // The message as one compact JSON line ending in '\n'.
 QByteArray EncodeDdeMessage(const QJsonObject& message);
 
-// The update of an item, {"op":"update","item":item,"data":every line + CR LF}, written
-// straight into the line that EncodeDdeMessage would make of it: a publication sends ten.
+// The update of an item, {"op":"update","item":item,"data":every line + CR LF}, as
+// EncodeDdeMessage writes it.
 QByteArray EncodeDdeUpdate(std::string_view item, const std::vector<std::string>& lines);
 
 // An "error" or "nack" message with its code and readable message.

@@ -13,6 +13,7 @@
 #include "core/DateTime.h"
 #include "engine/CalcCycle.h"
 #include "engine/Commands.h"
+#include "publication/PublishedBlocks.h"
 #include "support/TextUtils.h"
 
 namespace vormel {
@@ -49,11 +50,6 @@ bool AssignText(std::string& held, std::string_view text) {
   if (held == text) return false;
   held.assign(text);
   return true;
-}
-
-// A regulator's mode text: "A" automatic, "R" manual.
-std::string_view AutoText(bool automatic) {
-  return automatic ? "A" : "R";
 }
 
 // Copies the plant into a circuit block; true when a value differs from the block's.
@@ -259,17 +255,18 @@ bool TSimulator::CopyOutControl() {
                               p.CondensatePumpGroup.GetRunning(), p.CoolingPumpGroup.GetRunning()});
   for (std::size_t k = 0; k < p.Regulators.size(); ++k) {
     changed |= Assign(c.RegulatorPosition[k], static_cast<double>(p.Regulators[k].GetPosition()));
-    changed |= AssignText(c.RegulatorModeText[k], AutoText(p.Regulators[k].IsAuto()));
+    changed |= AssignText(c.RegulatorModeText[k], RegulatorModeText(p.Regulators[k].IsAuto()));
   }
   for (std::size_t k = 0; k < p.StepControls.size(); ++k) {
     changed |= Assign(c.StepControlStep[k], p.StepControls[k].GetStep());
-    changed |= AssignText(c.StepControlModeText[k], AutoText(p.StepControls[k].IsAuto()));
+    changed |= AssignText(c.StepControlModeText[k], RegulatorModeText(p.StepControls[k].IsAuto()));
   }
   changed |= Assign(c.SteamRegulatorPosition[0],
                     static_cast<double>(p.SteamDumpCondRegulator.GetPosition()));
   changed |= Assign(c.SteamRegulatorPosition[1],
                     static_cast<double>(p.TurbineValvePressureRegulator.GetPosition()));
-  changed |= AssignText(c.SteamRegulatorModeText, AutoText(p.SteamDumpCondRegulator.IsAuto()));
+  changed |=
+      AssignText(c.SteamRegulatorModeText, RegulatorModeText(p.SteamDumpCondRegulator.IsAuto()));
   return changed;
 }
 

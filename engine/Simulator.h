@@ -12,8 +12,8 @@
 #include "core/ControlIntf.h"
 #include "core/InterfaceBlocks.h"
 #include "core/LumThread.h"
-#include "engine/CircuitBlocks.h"
 #include "instructor/Instructor.h"
+#include "publication/CircuitBlocks.h"
 #include "support/Services.h"
 
 namespace vormel {

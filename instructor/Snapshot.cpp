@@ -207,18 +207,6 @@ bool SplitLine(const std::string& line, std::string& name, std::string& value) {
   return true;
 }
 
-// The seams of the scratch state that checks a snapshot: it never calculates, so nothing is
-// ever said through them.
-class TQuiet final : public TLogSink, public TAnnouncements, public TCalcFaultReporter {
- public:
-  void WriteLog(const std::string&) override {}
-  void WriteErrorLog(const std::string&) override {}
-  void Announce(std::int32_t, std::int32_t) override {}
-  void AnnounceText(const std::string&, std::int32_t) override {}
-  void AnnounceInfo(const std::string&) override {}
-  void Report(const std::string&, const std::string&) override {}
-};
-
 void ApplyValues(const TSnapshotData& data, TUnitState& p, TMalfunctions& m) {
   TTextReader reader(data);
   VisitAll(reader, p, m);
@@ -319,14 +307,6 @@ void CheckInModelRange(const TPlantState& loaded, const TPlantState& model) {
   CheckWithin<std::size_t>("ReactorRegulator.CurrentGroup", loaded.ReactorRegulator.CurrentGroup, 0,
                            groups.size());
 }
-
-// A plant as the model builds it at the start of a run, to check a loaded one against.
-struct TModelPlant {
-  TQuiet Quiet;
-  TSimServices Services{Quiet, Quiet, Quiet, SystemClock()};
-  TPlantState Plant{Services};
-  TModelPlant() { InitPlant(Plant); }
-};
 
 // A text whose lines end in CR LF (an editor's, a copy through another system) read as the
 // LF text it was saved as.
@@ -449,13 +429,12 @@ TSnapshotData ParseSnapshot(const std::string& file) {
   }
   // Every value must convert and lie in the model's range, tried on a scratch state before the
   // real one is touched.
-  TQuiet quiet;
+  TQuietSeams quiet;
   TSimServices services{quiet, quiet, quiet, SystemClock()};
   TUnitState scratch(services);
   TMalfunctions scratchMalfunctions;
   ApplyValues(data, scratch, scratchMalfunctions);
-  static const TModelPlant model;
-  CheckInModelRange(scratch, model.Plant);
+  CheckInModelRange(scratch, StartOfRunPlant());
   data.Malfunctions = scratchMalfunctions.Active;
   return data;
 }

@@ -229,4 +229,20 @@ void InitPlant(TPlantState& p) {
   InitTimeAndActuators(p);
 }
 
+namespace {
+
+struct TStartOfRunPlant {
+  TQuietSeams Quiet;
+  TSimServices Services{Quiet, Quiet, Quiet, SystemClock()};
+  TPlantState Plant{Services};
+  TStartOfRunPlant() { InitPlant(Plant); }
+};
+
+}  // namespace
+
+const TPlantState& StartOfRunPlant() {
+  static const TStartOfRunPlant start;
+  return start.Plant;
+}
+
 }  // namespace vormel

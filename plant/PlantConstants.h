@@ -37,4 +37,9 @@ inline constexpr Extended kLengthNN = 44, kWidthNN = 3.1L;          // feedwater
 inline constexpr Extended kLengthPG = 14.75L, kWidthPG = 14.6L;     // steam generators
 inline constexpr Extended kLengthKond = 17.5L, kWidthKond = 17.5L;  // condenser hotwell
 
+// Turbogenerator.
+inline constexpr Extended kNominalSpeed = 3000;  // rpm, with the breaker closed
+inline constexpr Extended kElectricEfficiency = 0.88L;
+inline constexpr Extended kHouseLoad = 60000000;  // W
+
 }  // namespace vormel

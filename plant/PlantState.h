@@ -186,6 +186,10 @@ class TPlantQuantity {
     if (FCopied) return p.*FCopied;
     return p.*FField;
   }
+  Extended& Of(TPlantVariables& p) const {
+    if (FCopied) return (p.*FCopied).InPlace();
+    return p.*FField;
+  }
 
  private:
   Extended TPlantVariables::*FField = nullptr;

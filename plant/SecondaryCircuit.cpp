@@ -10,11 +10,8 @@ namespace {
 constexpr std::uint16_t kDumpCapacity = 1000;           // kg/s, each steam dump at full travel
 constexpr std::uint16_t kCondenserValveCapacity = 160;  // kg/s, condenser make-up and drain
 constexpr Extended kHeaterWaterMass = 171000;           // kg, each heater
-constexpr Extended kElectricEfficiency = 0.88L;
-constexpr Extended kHouseLoad = 60000000;   // W
-constexpr Extended kNominalSpeed = 3000;    // rpm
-constexpr Extended kIdleSteamFlow = 150;    // kg/s that holds 3000 rpm
-constexpr Extended kSpeedTimeConstant = 4;  // s
+constexpr Extended kIdleSteamFlow = 150;                // kg/s that holds 3000 rpm
+constexpr Extended kSpeedTimeConstant = 4;              // s
 
 // Position as a fraction of the valve's travel.
 Extended Opening(const TRegulator& valve) {
@@ -122,7 +119,7 @@ void SO_Vypocet(TPlantState& p) {
   TurbinePower(p);
   p.HouseLoad = kHouseLoad;
   if (p.BreakerClosed) {
-    p.PowerElNet = kElectricEfficiency * p.PowerTG - p.HouseLoad;
+    p.PowerElNet = NetElectricPower(p.PowerTG, p.HouseLoad);
     p.SpeedTG = kNominalSpeed;
   } else {
     p.PowerElNet = 0;

@@ -5,6 +5,7 @@
 // Names: docs/glossary.md.
 #pragma once
 
+#include "plant/PlantConstants.h"
 #include "plant/PlantState.h"
 
 namespace vormel {
@@ -28,5 +29,10 @@ void TurbineExpansions(TPlantState& p, const TSaturationPoint& pg);
 
 // Power of the two expansions and of the turbogenerator.
 void TurbinePower(TPlantState& p);
+
+// The electric power the unit gives the grid (W) at a turbogenerator power and a house load.
+inline Extended NetElectricPower(const Extended& powerTG, const Extended& houseLoad) {
+  return kElectricEfficiency * powerTG - houseLoad;
+}
 
 }  // namespace vormel

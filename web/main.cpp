@@ -5,13 +5,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QCoreApplication>
-#include <QFile>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
 #include <string>
 #include <variant>
 
+#include "publication/Description.h"
 #include "support/Version.h"
 #include "web/PanelGateway.h"
 #include "web/PanelSchema.h"
@@ -89,10 +89,9 @@ int main(int argc, char** argv) {
   }
   const auto& options = std::get<vormel::TGatewayOptions>(read);
 
-  QFile schemaFile(QStringLiteral(":/schema.json"));
-  schemaFile.open(QIODevice::ReadOnly);
   QString problem;
-  const auto schema = vormel::TPanelSchema::FromJson(schemaFile.readAll(), problem);
+  const auto schema =
+      vormel::TPanelSchema::FromJson(QByteArray::fromStdString(vormel::DescriptionJson()), problem);
   if (!schema) {
     std::fprintf(stderr, "vormel-web: %s\n", qPrintable(problem));
     return 1;

@@ -7,13 +7,13 @@
 #include <iostream>
 #include <string>
 
-#include "app/BlockTexts.h"
 #include "core/ControlIntf.h"
 #include "core/DateTime.h"
 #include "engine/CalcExceptionReporter.h"
 #include "engine/Commands.h"
 #include "engine/Simulator.h"
 #include "engine/WholeSecondHost.h"
+#include "publication/BlockTexts.h"
 #include "support/Announcements.h"
 #include "support/LogFiles.h"
 #include "tests/fakes/Fakes.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QJsonObject>
+#include <QByteArray>
 #include <string>
 #include <vector>
 
@@ -9,27 +9,30 @@
 namespace vormel {
 namespace {
 
-// The update written straight into its line shall be byte for byte what the JSON encoder makes
-// of the same message, whatever the item's text holds.
-TEST(DdeProtocol, UpdateLineMatchesTheJsonEncoder) {
-  std::string everyAscii;
-  for (int c = 1; c < 128; ++c)
-    everyAscii += static_cast<char>(c);
-  const std::vector<std::vector<std::string>> texts = {
-      {},
-      {""},
-      {"3000", "15.70", "true"},
-      {"Působení limitačního systému A: Výpadek \"čerpadla\""},
-      {everyAscii},
-      {std::string("nul\0byte", 8), "tab\tback\\slash/"},
+// An update is one JSON line, escaped as every message of the service is: quotes,
+// backslashes and control characters escaped, the rest (UTF-8 too) as it is, keys in order.
+TEST(DdeProtocol, UpdateIsOneEscapedJsonLine) {
+  struct Case {
+    const char* Item;
+    std::vector<std::string> Lines;
+    const char* Expected;
   };
-  for (const std::vector<std::string>& lines : texts) {
-    for (const char* item : {"ItemBlockPO", "SrvMsg", "Položka \"x\""}) {
-      const QJsonObject message{{"op", QLatin1String("update")},
-                                {"item", QString::fromUtf8(item)},
-                                {"data", DdeItemData(lines)}};
-      EXPECT_EQ(EncodeDdeUpdate(item, lines), EncodeDdeMessage(message)) << item;
-    }
+  const std::vector<Case> cases = {
+      {"ItemBlockPO", {}, R"({"data":"","item":"ItemBlockPO","op":"update"})"},
+      {"ItemBlockPO",
+       {"3000", "15.70", "true"},
+       R"({"data":"3000\r\n15.70\r\ntrue\r\n","item":"ItemBlockPO","op":"update"})"},
+      {"Položka \"x\"",
+       {"Působení limitačního systému A: Výpadek \"čerpadla\""},
+       R"({"data":"Působení limitačního systému A: Výpadek \"čerpadla\"\r\n",)"
+       R"("item":"Položka \"x\"","op":"update"})"},
+      {"SrvMsg",
+       {std::string("nul\0byte", 8), "tab\tback\\slash/", "\x01\x1f\x7f\b\f"},
+       "{\"data\":\"nul\\u0000byte\\r\\ntab\\tback\\\\slash/\\r\\n\\u0001\\u001f\x7f\\b\\f\\r\\n\","
+       "\"item\":\"SrvMsg\",\"op\":\"update\"}"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EncodeDdeUpdate(c.Item, c.Lines), QByteArray(c.Expected) + '\n') << c.Item;
   }
 }
 

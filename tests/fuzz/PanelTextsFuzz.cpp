@@ -1,22 +1,19 @@
 // Any item data a server may send to the panel's gateway: the first byte picks the item, the
-// rest is its data, read against the schema of this build.
+// rest is its data, read against the description of this build.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <sstream>
 
-#include "tools/vormel-sim/Schema.h"
+#include "publication/Description.h"
 #include "web/PanelSchema.h"
 
 namespace {
 
 const vormel::TPanelSchema& BuildSchema() {
   static const vormel::TPanelSchema schema = [] {
-    std::ostringstream json;
-    vormel::WriteSchema(json);
     QString problem;
     std::optional<vormel::TPanelSchema> read =
-        vormel::TPanelSchema::FromJson(QByteArray::fromStdString(json.str()), problem);
+        vormel::TPanelSchema::FromJson(QByteArray::fromStdString(vormel::DescriptionJson()), problem);
     if (!read) __builtin_trap();
     return *read;
   }();

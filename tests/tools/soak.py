@@ -100,7 +100,7 @@ def message_matcher(table):
     table's, sent with no text or its own; a message sent as text comes with the number of
     its table text (as its sound), which the text holds, framed as the limitation system, the
     protections or the mode checks frame it; else the text is one of the table's."""
-    patterns = {m["id"]: text_pattern(m["cs"]) for m in table}
+    patterns = {m["id"]: text_pattern(m["text"]["cs"]) for m in table}
     none = 999999
 
     def matches(number, sound, text):

@@ -1,76 +1,14 @@
 #include "tools/vormel-sim/ScenarioRunner.h"
 
-#include <charconv>
 #include <string>
 
-#include "engine/CircuitBlocks.h"
 #include "engine/Commands.h"
-#include "engine/PublishedBlocks.h"
 #include "engine/WholeSecondHost.h"
+#include "publication/CsvColumns.h"
 #include "support/TextUtils.h"
 
 namespace vormel {
 namespace {
-
-// 17 significant digits, the text of printf's "%.17g" (which to_chars' general format with a
-// precision is defined to give) without its cost: a value reads back exactly.
-std::string Real(double value) {
-  char text[32];
-  const std::to_chars_result end =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17);
-  return std::string(text, end.ptr);
-}
-
-std::string Flag(bool value) {
-  return value ? "true" : "false";
-}
-
-template <const auto& Lines, class Emit>
-void CircuitColumns(const TCircuitBlock<Lines>& block, Emit& emit) {
-  for (std::size_t row = 0; row < block.Values.size(); ++row) {
-    emit(Lines[row].Name, Lines[row].IsFlag() ? Flag(block.Flag(row)) : Real(block.Values[row]));
-  }
-}
-
-std::string CsvValue(const TControlLine& line, const TLineValue& value) {
-  switch (line.Type) {
-    case TLineType::Real:
-      return Real(value.Real);
-    case TLineType::Integer:
-      return std::to_string(value.Integer);
-    default:
-      return value.Text;
-  }
-}
-
-// Every column in file order; emit(name, value) is called once per column.
-template <class Emit>
-void Columns(const TPoIntf& po, const TSoIntf& so, const TToIntf& to, const TControlIntf& c,
-             Emit&& emit) {
-  emit("CalcTimeMs", std::to_string(c.CalcTimeMs));
-  CircuitColumns(po, emit);
-  CircuitColumns(so, emit);
-  CircuitColumns(to, emit);
-  for (const TControlLine& line : ControlLines()) {
-    if (!line.InCsv) continue;
-    for (std::size_t k = 0; k < line.Count; ++k)
-      emit(line.ElementName(k), CsvValue(line, line.Value(c, k)));
-  }
-}
-
-// Writes one comma-separated line from the columns, names or values; pick hands back one of
-// its two arguments, not a copy.
-template <class Pick>
-void WriteLine(std::ostream& out, const TPoIntf& po, const TSoIntf& so, const TToIntf& to,
-               const TControlIntf& c, Pick pick) {
-  bool first = true;
-  Columns(po, so, to, c, [&](const std::string& name, const std::string& value) {
-    if (!first) out << ',';
-    out << pick(name, value);
-    first = false;
-  });
-  out << '\n';
-}
 
 // The runner in the window thread's place.
 class TScenarioHost final : public TWholeSecondHost {
@@ -100,9 +38,8 @@ class TScenarioHost final : public TWholeSecondHost {
   }
 
   void WriteRow() {
-    WriteLine(
-        *FScenario.Csv, FSimulator->PoIntf(), FSimulator->SoIntf(), FSimulator->ToIntf(), FControl,
-        [](const std::string&, const std::string& value) -> const std::string& { return value; });
+    WriteCsvRow(*FScenario.Csv, FSimulator->PoIntf(), FSimulator->SoIntf(), FSimulator->ToIntf(),
+                FControl);
   }
 
   void TakeMessages() {
@@ -133,15 +70,6 @@ class TScenarioHost final : public TWholeSecondHost {
 };
 
 }  // namespace
-
-void WriteCsvHeader(std::ostream& out) {
-  const TPoIntf po;
-  const TSoIntf so;
-  const TToIntf to;
-  const TControlIntf control;
-  WriteLine(out, po, so, to, control,
-            [](const std::string& name, const std::string&) -> const std::string& { return name; });
-}
 
 bool RunScenario(const TScenario& scenario, TSimServices& services, TControlIntf& control) {
   if (scenario.Csv) WriteCsvHeader(*scenario.Csv);

@@ -28,9 +28,6 @@ struct TScenario {
   TBacktrackSettings Backtrack;
 };
 
-// The header line of the trajectory file.
-void WriteCsvHeader(std::ostream& out);
-
 // Runs the scenario to its end with the given seams; returns when the simulator thread has
 // ended, false when an instructor command was refused.
 bool RunScenario(const TScenario& scenario, TSimServices& services, TControlIntf& control);

@@ -15,6 +15,7 @@
 #include "core/ControlIntf.h"
 #include "engine/CalcExceptionReporter.h"
 #include "instructor/SnapshotStore.h"
+#include "publication/Description.h"
 #include "support/Announcements.h"
 #include "support/FileLocations.h"
 #include "support/LogFiles.h"
@@ -22,7 +23,6 @@
 #include "support/Version.h"
 #include "support/WavePlayer.h"
 #include "tools/vormel-sim/ScenarioRunner.h"
-#include "tools/vormel-sim/Schema.h"
 
 namespace {
 
@@ -48,8 +48,10 @@ constexpr const char* kUsage =
     "                     output)\n"
     "  --messages FILE|-  the server messages (default: not written)\n"
     "  --every K          write only every K-th row; the first and the last always (default 1)\n"
-    "  --schema           write the published items, commands, messages, bands and limits as\n"
-    "                     JSON to standard output, and simulate nothing\n"
+    "  --schema           write the description of what the server publishes and accepts\n"
+    "                     (items and lines, scales, bands, limits, equipment, commands and\n"
+    "                     messages, in Czech, English and German) as JSON to standard\n"
+    "                     output, and simulate nothing\n"
     "  --from NAME|PATH   start from a stored snapshot or a snapshot file instead of the\n"
     "                     initial state; rows go on at its simulated time\n"
     "  --backtrack-every S  simulated seconds between backtrack points (default 60), kept\n"
@@ -200,7 +202,7 @@ int main(int argc, char** argv) {
   try {
     args = ParseArguments(argc, argv);
     if (args.Schema) {
-      WriteSchema(std::cout);
+      std::cout << DescriptionJson();
       if (!std::cout.flush()) {
         std::fprintf(stderr, "vormel-sim: writing the output failed\n");
         return 1;

@@ -1,10 +1,10 @@
-#include "app/BlockTexts.h"
+#include "publication/BlockTexts.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "core/DateTime.h"
-#include "engine/PublishedBlocks.h"
+#include "publication/PublishedBlocks.h"
 #include "support/NumberFormat.h"
 
 namespace vormel {

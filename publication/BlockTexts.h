@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/ControlIntf.h"
-#include "engine/CircuitBlocks.h"
+#include "publication/CircuitBlocks.h"
 
 namespace vormel {
 

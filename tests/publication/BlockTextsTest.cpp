@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/BlockTexts.h"
 #include "core/DateTime.h"
+#include "publication/BlockTexts.h"
 
 namespace vormel {
 namespace {
