@@ -1,6 +1,7 @@
 #include "web/TrendHistory.h"
 
 #include <QJsonArray>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -39,13 +40,9 @@ void TTrendHistory::Record(qint64 second, const QJsonObject& values) {
 void TTrendHistory::MakeRoomFor(qint64 second) {
   const qint64 excess = second + 1 - FStart - kSeconds;
   if (excess <= 0) return;
-  if (excess >= FCount) {
-    Clear();
-    FStart = second;
-    return;
-  }
-  FFirst = (FFirst + excess) % kSeconds;
-  FCount -= excess;
+  const qint64 dropped = std::min(excess, FCount);
+  FFirst = (FFirst + dropped) % kSeconds;
+  FCount -= dropped;
   FStart += excess;
 }
 

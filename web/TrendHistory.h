@@ -28,7 +28,8 @@ class TTrendHistory {
  private:
   // Where the row of the index-th second held starts in the ring.
   std::size_t Offset(qint64 index) const;
-  // Drops the oldest rows so that a row for `second` fits.
+  // Moves the start on to the latest kSeconds seconds up to `second`, dropping the rows before
+  // it.
   void MakeRoomFor(qint64 second);
 
   const QStringList FNames;

@@ -133,8 +133,14 @@ class GatewayTest : public ::testing::Test {
     }
     ASSERT_TRUE(OperatorUrl.isValid() && ViewerUrl.isValid());
     Origin = QStringLiteral("http://127.0.0.1:%1").arg(OperatorUrl.port());
-    // The gateway has its conversation once it advises the items.
-    ASSERT_TRUE(Eventually([this] { return Server->ConnectionCount() == 1; }));
+    // The gateway has its conversation once it advises the items: an item published before
+    // that would not reach it.
+    ASSERT_TRUE(Eventually([this] {
+      return std::ranges::all_of(kItems, [this](const std::string& item) {
+        return Topic->FindItem(item)->AdviseLinkCount() == 1;
+      });
+    }));
+    ASSERT_EQ(Server->ConnectionCount(), 1);
   }
 
   void TearDown() override {
@@ -691,14 +697,19 @@ class GatewayTrendTest : public GatewayTest {
     // Running: the gateway asks for every update.
     Publish({{"StateText", "Running"}});
     Early = Open(OperatorUrl);
+    ASSERT_TRUE(Eventually([&] { return Early->Values()["StateText"] == "Running"; }));
   }
 
   void PublishMoment(int ms, int power, double hotLeg = 300) {
-    Publish({{"CalcTimeMs", std::to_string(ms)},
-             {"ReactorPower", std::to_string(power)},
-             {"ColdLegTemp", "290"},
-             {"HotLegTemp", QString::number(hotLeg).toStdString()}});
+    Publish(Moment(ms, power, hotLeg));
     ASSERT_TRUE(Eventually([&] { return Early->Values()["ReactorPower"] == power; })) << ms;
+  }
+
+  static std::map<QString, std::string> Moment(int ms, int power, double hotLeg) {
+    return {{"CalcTimeMs", std::to_string(ms)},
+            {"ReactorPower", std::to_string(power)},
+            {"ColdLegTemp", "290"},
+            {"HotLegTemp", QString::number(hotLeg).toStdString()}};
   }
 
   // The trends a page gets when it connects now, with the run of its message history.
@@ -749,6 +760,11 @@ TEST_F(GatewayTrendTest, GivesLatePagesTheTrendsOfTheRun) {
     powers.push_back(1000 + 10 * second + 2);
     means.push_back((290 + 300 + second) / 2.0);
   }
+  // Two seconds back to back, as the server often publishes them: each keeps its own values.
+  Publish(Moment(10500, 1102, 310));
+  ASSERT_NO_FATAL_FAILURE(PublishMoment(11500, 1112, 311));
+  powers.insert(powers.end(), {1102, 1112});
+  means.insert(means.end(), {300, 300.5});
   {
     const auto [trends, run] = LateTrends();
     EXPECT_EQ(trends["run"].toString(), run);
@@ -767,7 +783,7 @@ TEST_F(GatewayTrendTest, GivesLatePagesTheTrendsOfTheRun) {
     std::sort(trended.begin(), trended.end());
     EXPECT_EQ(trends["series"].toObject().keys(), trended);
     for (const QJsonValue series : trends["series"].toObject())
-      EXPECT_EQ(series.toArray().size(), 10);
+      EXPECT_EQ(series.toArray().size(), std::ssize(powers));
   }
 
   // Back to 4.3 s: the seconds from 4 on are dropped, 4 is what was published last.
@@ -817,7 +833,10 @@ TEST_F(GatewayTrendTest, GivesLatePagesTheTrendsOfTheRun) {
 // 100 on, each with the value of its own second.
 TEST_F(GatewayTrendTest, KeepsTheLatestHourOfTrends) {
   constexpr int kSeconds = 3700;
-  for (int second = 0; second < kSeconds; ++second) {
+  ASSERT_NO_FATAL_FAILURE(PublishMoment(0, 0));
+  // The rest as fast as the stand-in takes them: the seconds the gateway does not see have no
+  // values, but the hour is counted back from the last one.
+  for (int second = 1; second < kSeconds; ++second) {
     Publish(
         {{"CalcTimeMs", std::to_string(second * 1000)}, {"ReactorPower", std::to_string(second)}});
     if (second % 50 == 0) QCoreApplication::processEvents();
