@@ -11,15 +11,19 @@
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <cmath>
 
 #include "dde/DdeDirectory.h"
 #include "web/AccessToken.h"
+#include "web/DerivedValues.h"
 
 namespace vormel {
 namespace {
 
 constexpr int kHeadTimeoutMs = 10000;
 constexpr int kCloseCommand = 10013;
+// The published simulated time, in ms from the start of the run.
+const QString kSimulatedTime = QStringLiteral("CalcTimeMs");
 
 QByteArray ContentType(const QString& path) {
   static const QHash<QString, QByteArray> kTypes = {{"html", "text/html; charset=utf-8"},
@@ -63,6 +67,7 @@ TPanelGateway::TPanelGateway(const TPanelSchema& schema, TGatewayOptions options
       FWebSockets(new QWebSocketServer(QStringLiteral("vormel-web"),
                                        QWebSocketServer::NonSecureMode, this)),
       FLink(std::make_unique<TServerLink>(schema, FOptions.Service, FOptions.ReplyTimeoutMs)),
+      FTrends(schema.TrendedNames()),
       FHistoryId(NewAccessToken()) {
   connect(FListener, &QTcpServer::newConnection, this, &TPanelGateway::Accept);
   connect(FWebSockets, &QWebSocketServer::newConnection, this, &TPanelGateway::Welcome);
@@ -153,6 +158,13 @@ void TPanelGateway::Serve(QTcpSocket* socket, const THttpHead& head) {
     Respond(socket, "405 Method Not Allowed", "text/plain", "only GET and HEAD\n");
     return;
   }
+  if (head.Path == QLatin1String("/description.json")) {
+    if (const auto refusal = TokenRefusal(head))
+      Respond(socket, "403 Forbidden", "text/plain; charset=utf-8", refusal->toUtf8() + "\n");
+    else
+      Respond(socket, "200 OK", ContentType(head.Path), FSchema.Text(), !headOnly);
+    return;
+  }
   const QString path = head.Path == QLatin1String("/") ? QStringLiteral("/index.html") : head.Path;
   QFile file(QStringLiteral(":/panel") + path);
   if (path.contains(QLatin1String("..")) || !file.open(QIODevice::ReadOnly)) {
@@ -167,6 +179,10 @@ std::optional<QString> TPanelGateway::WebSocketRefusal(const THttpHead& head) co
   const QString origin = QString::fromUtf8(head.Field("origin"));
   if (!FOrigins.contains(origin))
     return QStringLiteral("origin '%1' is not the panel's own").arg(origin);
+  return TokenRefusal(head);
+}
+
+std::optional<QString> TPanelGateway::TokenRefusal(const THttpHead& head) const {
   if (!head.Query.hasQueryItem(QStringLiteral("token"))) return QStringLiteral("no access token");
   if (!RoleOf(head.Query.queryItemValue(QStringLiteral("token"))))
     return QStringLiteral("wrong access token");
@@ -200,6 +216,7 @@ void TPanelGateway::Welcome() {
                    {"schema", FSchema.Json()}});
     session->Send(ServerFrame());
     session->Send(HistoryFrame());
+    session->Send(TrendsFrame());
     session->AddState(FValues);
   }
 }
@@ -264,13 +281,10 @@ void TPanelGateway::CloseStartedServer(int timeoutMs) {
 
 void TPanelGateway::TakePublication(const QJsonObject& values, const QList<QJsonObject>& messages) {
   // The server republishes unchanged texts many times a second: only changes go on.
-  QJsonObject changed;
-  for (auto value = values.begin(); value != values.end(); ++value) {
-    auto known = FValues.find(value.key());
-    if (known != FValues.end() && *known == value.value()) continue;
-    FValues.insert(value.key(), value.value());
+  QJsonObject changed = KeepChanges(values);
+  const QJsonObject derived = KeepChanges(DeriveValues(FValues, changed));
+  for (auto value = derived.begin(); value != derived.end(); ++value)
     changed.insert(value.key(), value.value());
-  }
   for (QJsonObject message : messages) {
     if (FSchema.StartsRun(message)) StartHistory();
     // The simulated time the gateway knows when the message comes.
@@ -281,9 +295,27 @@ void TPanelGateway::TakePublication(const QJsonObject& values, const QList<QJson
     for (TBrowserSession* session : QList(FSessions))
       session->Send(message);
   }
+  // After the messages: the values that come with a run's start belong to the new run.
+  RecordTrends();
   // Every publication counts, also one without a change: it keeps the browsers' data live.
   for (TBrowserSession* session : QList(FSessions))
     session->AddState(changed);
+}
+
+QJsonObject TPanelGateway::KeepChanges(const QJsonObject& values) {
+  QJsonObject changed;
+  for (auto value = values.begin(); value != values.end(); ++value) {
+    auto known = FValues.find(value.key());
+    if (known != FValues.end() && *known == value.value()) continue;
+    FValues.insert(value.key(), value.value());
+    changed.insert(value.key(), value.value());
+  }
+  return changed;
+}
+
+void TPanelGateway::RecordTrends() {
+  const QJsonValue ms = FValues.value(kSimulatedTime);
+  if (ms.isDouble()) FTrends.Record(static_cast<qint64>(std::floor(ms.toDouble() / 1000)), FValues);
 }
 
 void TPanelGateway::TakeServerState(const QString& state, const QString& detail) {
@@ -297,10 +329,14 @@ void TPanelGateway::TakeServerState(const QString& state, const QString& detail)
 
 void TPanelGateway::StartHistory() {
   FMessages.clear();
+  FTrends.Clear();
   FHistoryId = NewAccessToken();
   const QJsonObject history = HistoryFrame();
-  for (TBrowserSession* session : QList(FSessions))
+  const QJsonObject trends = TrendsFrame();
+  for (TBrowserSession* session : QList(FSessions)) {
     session->Send(history);
+    session->Send(trends);
+  }
 }
 
 QJsonObject TPanelGateway::HistoryFrame() const {
@@ -308,6 +344,13 @@ QJsonObject TPanelGateway::HistoryFrame() const {
   for (const QJsonObject& message : FMessages)
     messages.append(message);
   return {{"type", "history"}, {"run", FHistoryId}, {"messages", messages}};
+}
+
+QJsonObject TPanelGateway::TrendsFrame() const {
+  QJsonObject frame = FTrends.Json();
+  frame.insert(QLatin1String("type"), QLatin1String("trends"));
+  frame.insert(QLatin1String("run"), FHistoryId);
+  return frame;
 }
 
 QJsonObject TPanelGateway::ServerFrame() const {

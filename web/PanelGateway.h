@@ -20,6 +20,7 @@
 #include "web/PanelSchema.h"
 #include "web/RateWindow.h"
 #include "web/ServerLink.h"
+#include "web/TrendHistory.h"
 
 class QTcpServer;
 class QTcpSocket;
@@ -63,6 +64,7 @@ class TPanelGateway final : public QObject {
   void ReadHead(QTcpSocket* socket);
   void Serve(QTcpSocket* socket, const THttpHead& head);
   std::optional<QString> WebSocketRefusal(const THttpHead& head) const;
+  std::optional<QString> TokenRefusal(const THttpHead& head) const;
   std::optional<TRole> RoleOf(const QString& token) const;
   void Welcome();
   void Forget(TBrowserSession* session);
@@ -70,12 +72,17 @@ class TPanelGateway final : public QObject {
   void StartServer(TBrowserSession* session, const QJsonValue& id);
   bool LaunchServer();
   void TakePublication(const QJsonObject& values, const QList<QJsonObject>& messages);
+  // Keeps the values that differ from the latest known ones, and returns them.
+  QJsonObject KeepChanges(const QJsonObject& values);
+  // The trended values at the simulated second the latest values were published at.
+  void RecordTrends();
   void TakeServerState(const QString& state, const QString& detail);
-  // A new run (a new server, or a run started afresh) starts a new message history, which
-  // every browser gets in place of the old one.
+  // A new run (a new server, or a run started afresh) starts a new message and trend history,
+  // which every browser gets in place of the old one.
   void StartHistory();
   QJsonObject ServerFrame() const;
   QJsonObject HistoryFrame() const;
+  QJsonObject TrendsFrame() const;
   QString Origin(const QString& host) const;
 
   const TPanelSchema& FSchema;
@@ -87,8 +94,9 @@ class TPanelGateway final : public QObject {
   QWebSocketServer* const FWebSockets;
   std::unique_ptr<TServerLink> FLink;
   QList<TBrowserSession*> FSessions;
-  QJsonObject FValues;                // the latest value of every published name
+  QJsonObject FValues;  // the latest value of every published name and derived quantity
   std::deque<QJsonObject> FMessages;  // the latest operator messages of the run
+  TTrendHistory FTrends;              // the run's trended values, second by second
   // Names the run's history, new with each run: random, so that no two runs share a name, not
   // even runs of two gateways on one port (browsers keep their acknowledgements by it).
   QString FHistoryId;

@@ -47,6 +47,7 @@ std::optional<TPanelSchema> TPanelSchema::FromJson(const QByteArray& json, QStri
   }
   TPanelSchema schema;
   schema.FJson = document.object();
+  schema.FText = json;
   for (const QJsonValue item : schema.FJson.value(QLatin1String("items")).toArray()) {
     const QString name = item[QLatin1String("item")].toString();
     std::vector<TPanelLine> lines;
@@ -69,10 +70,16 @@ std::optional<TPanelSchema> TPanelSchema::FromJson(const QByteArray& json, QStri
   for (const QJsonValue message : schema.FJson.value(QLatin1String("messages")).toArray()) {
     if (message[QLatin1String("id")].toInt() != kRunStartedMessage) continue;
     for (const char* language : {"cs", "en", "de"}) {
-      const QString text = message[QLatin1String(language)].toString();
+      const QString text = message[QLatin1String("text")][QLatin1String(language)].toString();
       if (!text.isEmpty()) schema.FRunStartTexts.insert(text);
     }
   }
+  for (const QJsonValue trend : schema.FJson.value(QLatin1String("trends")).toArray())
+    for (const QJsonValue name : trend[QLatin1String("series")].toArray())
+      schema.FTrendedNames.append(name.toString());
+  for (const QJsonValue name : schema.FJson.value(QLatin1String("keyQuantities")).toArray())
+    schema.FTrendedNames.append(name.toString());
+  schema.FTrendedNames.removeDuplicates();
   if (schema.FItems.isEmpty() || schema.FCommands.isEmpty()) {
     problem = QStringLiteral("the schema names no items or no commands");
     return std::nullopt;

@@ -28,7 +28,12 @@ class TPanelSchema {
   static std::optional<TPanelSchema> FromJson(const QByteArray& json, QString& problem);
 
   const QJsonObject& Json() const { return FJson; }
+  // The JSON text it was read from, as the publication library wrote it.
+  const QByteArray& Text() const { return FText; }
   const QStringList& Items() const { return FItems; }
+  // The quantities the trends draw and the key quantities, each once: published lines and
+  // derived quantities.
+  const QStringList& TrendedNames() const { return FTrendedNames; }
 
   // An item whose every text is one operator message (SrvMsg): never coalesced.
   bool IsMessageItem(const QString& item) const;
@@ -43,7 +48,9 @@ class TPanelSchema {
 
  private:
   QJsonObject FJson;
+  QByteArray FText;
   QStringList FItems;
+  QStringList FTrendedNames;
   QHash<QString, std::vector<TPanelLine>> FLines;
   QSet<int> FCommands;
   QSet<QString> FRunStartTexts;  // the texts of message 9 in every language

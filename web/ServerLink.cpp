@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <QFile>
+#include <QSet>
 #include <chrono>
 
 #include "dde/DdeClient.h"
@@ -68,19 +69,7 @@ void TServerLink::Run() {
       if (!PokeWaitingCommands(client)) break;
       auto update = client.NextUpdate(kPollMs);
       if (!update) continue;
-      // Everything that has come meanwhile goes on as one batch.
-      QJsonObject values;
-      QList<QJsonObject> messages;
-      do {
-        if (FSchema.IsMessageItem(update->Item)) {
-          if (auto message = ReadServerMessage(update->Data)) messages.append(*message);
-        } else if (QString& last = FTexts[update->Item]; last != update->Data) {
-          last = update->Data;
-          FSchema.ReadItem(update->Item, update->Data, values);
-        }
-      } while ((update = client.NextUpdate(0)));
-      emit Published(values, messages);
-      if (!Advise(client, values)) break;
+      if (!PassOn(client, *update)) break;
     }
     if (FState == QLatin1String(ServerState::Connected))
       ReportState(ServerState::Closed, QStringLiteral("the server closed the connection"));
@@ -90,6 +79,36 @@ void TServerLink::Run() {
   for (const TCommand& command : FCommands)
     emit CommandDone(command.Ticket, QStringLiteral("the gateway is closing"));
   FCommands.clear();
+}
+
+bool TServerLink::PassOn(TDdeClient& client, TDdeUpdate update) {
+  // Everything that has come meanwhile goes on as one batch, but a batch ends where an item
+  // comes again: that is the server's next publication (two simulated seconds often come back
+  // to back), whose values must not hide the ones of the one before.
+  QJsonObject values;
+  QList<QJsonObject> messages;
+  QSet<QString> items;
+  const auto publish = [&] {
+    emit Published(values, messages);
+    const bool advised = Advise(client, values);
+    values = {};
+    messages.clear();
+    items.clear();
+    return advised;
+  };
+  for (std::optional<TDdeUpdate> next = std::move(update); next; next = client.NextUpdate(0)) {
+    if (FSchema.IsMessageItem(next->Item)) {
+      if (auto message = ReadServerMessage(next->Data)) messages.append(*message);
+      continue;
+    }
+    if (items.contains(next->Item) && !publish()) return false;
+    items.insert(next->Item);
+    if (QString& last = FTexts[next->Item]; last != next->Data) {
+      last = next->Data;
+      FSchema.ReadItem(next->Item, next->Data, values);
+    }
+  }
+  return publish();
 }
 
 bool TServerLink::Open(TDdeClient& client) {

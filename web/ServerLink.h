@@ -63,6 +63,9 @@ class TServerLink final : public QObject {
 
   void Run();
   bool Open(class TDdeClient& client);
+  // Passes on this update and every one that has come after it, as the server published them;
+  // false when the conversation is lost.
+  bool PassOn(TDdeClient& client, struct TDdeUpdate update);
   // Advises every item, the message item without an interval, the others with the interval
   // that suits the run state in values (when they carry one).
   bool Advise(TDdeClient& client, const QJsonObject& values);

@@ -4,6 +4,7 @@
 // the service; a burst of operator messages reaches a browser exactly once while the state
 // frames are coalesced. With the real server, the gateway lives through a server that stops
 // answering and one that ends.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -20,9 +21,12 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <QWebSocket>
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +35,12 @@
 #include <sys/socket.h>
 
 #include "dde/DdeServer.h"
+#include "publication/Description.h"
+
+// A value in a failure's message as its JSON.
+void PrintTo(const QJsonValue& value, std::ostream* out) {
+  *out << QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
+}
 
 namespace vormel {
 namespace {
@@ -87,6 +97,17 @@ struct TBrowser {
     Socket.sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
   }
 
+  // The latest value of every name that the state frames carried.
+  QJsonObject Values() const {
+    QJsonObject values;
+    for (const QJsonObject& state : OfType(QStringLiteral("state"))) {
+      const QJsonObject sent = state[QLatin1String("values")].toObject();
+      for (auto value = sent.begin(); value != sent.end(); ++value)
+        values.insert(value.key(), value.value());
+    }
+    return values;
+  }
+
   QWebSocket Socket;
   std::vector<QJsonObject> Frames;
 };
@@ -112,8 +133,14 @@ class GatewayTest : public ::testing::Test {
     }
     ASSERT_TRUE(OperatorUrl.isValid() && ViewerUrl.isValid());
     Origin = QStringLiteral("http://127.0.0.1:%1").arg(OperatorUrl.port());
-    // The gateway has its conversation once it advises the items.
-    ASSERT_TRUE(Eventually([this] { return Server->ConnectionCount() == 1; }));
+    // The gateway has its conversation once it advises the items: an item published before
+    // that would not reach it.
+    ASSERT_TRUE(Eventually([this] {
+      return std::ranges::all_of(kItems, [this](const std::string& item) {
+        return Topic->FindItem(item)->AdviseLinkCount() == 1;
+      });
+    }));
+    ASSERT_EQ(Server->ConnectionCount(), 1);
   }
 
   void TearDown() override {
@@ -163,14 +190,24 @@ class GatewayTest : public ::testing::Test {
 
   // The gateway's answer to a handshake with these Origin and target: status line and body.
   QByteArray Handshake(const QString& origin, const QString& target) {
+    return Exchange("GET " + target.toUtf8() +
+                    " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: "
+                    "Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                    "Sec-WebSocket-Version: 13\r\nOrigin: " +
+                    origin.toUtf8() + "\r\n\r\n");
+  }
+
+  // The gateway's answer to a plain request of target, as a tool would send it.
+  QByteArray Get(const QString& target, const QByteArray& method = "GET") {
+    return Exchange(method + " " + target.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  }
+
+  // The gateway's answer to one request on a connection of its own.
+  QByteArray Exchange(const QByteArray& request) {
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(OperatorUrl.port()));
     EXPECT_TRUE(socket.waitForConnected(3000));
-    socket.write("GET " + target.toUtf8() +
-                 " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n"
-                 "Origin: " +
-                 origin.toUtf8() + "\r\n\r\n");
+    socket.write(request);
     QByteArray response;
     Eventually([&] {
       response += socket.readAll();
@@ -185,6 +222,42 @@ class GatewayTest : public ::testing::Test {
     return response;
   }
 
+  QString Token(const QUrl& page) const {
+    return QUrlQuery(page).queryItemValue(QStringLiteral("token"));
+  }
+
+  // The description the gateway serves.
+  QJsonObject Description() {
+    const QByteArray response = Get("/description.json?token=" + Token(OperatorUrl));
+    return QJsonDocument::fromJson(response.mid(response.indexOf("\r\n\r\n") + 4)).object();
+  }
+
+  // Publishes the texts of these lines as the server does: each item's text with its lines up
+  // to the last one named (those between them empty). Where a name stands comes from the
+  // description, the first item that has it.
+  void Publish(const std::map<QString, std::string>& texts) {
+    if (Places.empty()) {
+      for (const QJsonValue item : Description()["items"].toArray())
+        for (const QJsonValue line : item["lines"].toArray())
+          Places.try_emplace(line["name"].toString(), item["item"].toString().toStdString(),
+                             line["line"].toInt());
+    }
+    std::map<std::string, std::vector<std::string>> items;
+    for (const auto& [name, text] : texts) {
+      ASSERT_TRUE(Places.contains(name)) << name.toStdString();
+      const auto& [item, line] = Places.at(name);
+      std::vector<std::string>& lines = items[item];
+      lines.resize(std::max<std::size_t>(lines.size(), static_cast<std::size_t>(line)));
+      lines[static_cast<std::size_t>(line - 1)] = text;
+    }
+    for (const auto& [item, lines] : items) {
+      std::string data;
+      for (const std::string& line : lines)
+        data += line + "\r\n";
+      Topic->FindItem(item)->SetText(data);
+    }
+  }
+
   QTemporaryDir Dir;
   std::unique_ptr<TDdeServer> Server;
   TDdeTopic* Topic = nullptr;
@@ -194,12 +267,13 @@ class GatewayTest : public ::testing::Test {
   QUrl OperatorUrl;
   QUrl ViewerUrl;
   QString Origin;
+  std::map<QString, std::pair<std::string, int>> Places;  // each name's item and line
 };
 
 // The gateway shall refuse a WebSocket handshake from another origin or without the token of
 // this start, saying why, before anything reaches the service.
 TEST_F(GatewayTest, RefusesForeignHandshakesWithTheirReason) {
-  const QString token = QUrlQuery(OperatorUrl).queryItemValue(QStringLiteral("token"));
+  const QString token = Token(OperatorUrl);
   struct Case {
     QString Origin;
     QString Target;
@@ -523,6 +597,260 @@ TEST_F(GatewayTest, AsksForEveryUpdateOnlyWhileTheRunRuns) {
   }));
   Wait(300);  // the advise is renewed
   EXPECT_GE(fastest(), 100) << "paused again: the interval is back";
+}
+
+// Tools read the description at /description.json with a token of this start, as the library
+// writes it; without one they get the reason.
+TEST_F(GatewayTest, ServesTheDescriptionToTheTokensHolders) {
+  const QByteArray description = QByteArray::fromStdString(DescriptionJson());
+  struct Case {
+    QString Target;
+    QByteArray Method;
+    QByteArray Status;
+    QByteArray Body;
+  } cases[] = {
+      {"/description.json", "GET", "403 Forbidden", "no access token\n"},
+      {"/description.json?token=0123456789abcdef0123456789abcdef", "GET", "403 Forbidden",
+       "wrong access token\n"},
+      {"/description.json?token=" + Token(OperatorUrl), "GET", "200 OK", description},
+      {"/description.json?token=" + Token(ViewerUrl), "GET", "200 OK", description},
+      {"/description.json?token=" + Token(ViewerUrl), "HEAD", "200 OK", ""},
+  };
+  for (const Case& c : cases) {
+    const QByteArray response = Get(c.Target, c.Method);
+    const qsizetype headEnd = response.indexOf("\r\n\r\n");
+    ASSERT_GT(headEnd, 0) << c.Target.toStdString();
+    EXPECT_TRUE(response.startsWith("HTTP/1.1 " + c.Status)) << c.Target.toStdString();
+    EXPECT_EQ(response.mid(headEnd + 4), c.Body) << c.Target.toStdString();
+    if (c.Status.startsWith("200")) {
+      EXPECT_TRUE(response.left(headEnd).contains("\r\nContent-Type: application/json\r\n"));
+    }
+  }
+}
+
+// The derived quantities reach the pages as published values do: computed whenever an input
+// changes, to one decimal more than their own, null once an input has no value, absent until
+// every input has had one.
+TEST_F(GatewayTest, SendsDerivedQuantitiesWhenTheirInputsChange) {
+  auto browser = Open(OperatorUrl);
+  const QJsonValue absent(QJsonValue::Undefined);
+  struct Step {
+    const char* What;
+    std::map<QString, std::string> Texts;
+    QJsonValue MeanTemp;  // MeanTempPO, (cold leg + hot leg) / 2
+    QJsonValue MaxPower;  // MaxPowerByRunningRcp, 750 MW for each running coolant pump
+  } steps[] = {
+      {"the cold leg only", {{"ColdLegTemp", "290.123"}}, absent, absent},
+      {"both legs, three pumps",
+       {{"ColdLegTemp", "290.123"}, {"HotLegTemp", "320.4"}, {"PumpsRunning0", "3"}},
+       305.26,
+       2250},
+      {"the hot leg unreadable",
+       {{"ColdLegTemp", "290.123"}, {"HotLegTemp", "--"}},
+       QJsonValue(),
+       2250},
+      {"the hot leg again, four pumps",
+       {{"ColdLegTemp", "291"}, {"HotLegTemp", "321"}, {"PumpsRunning0", "4"}},
+       306,
+       3000},
+  };
+  for (const Step& step : steps) {
+    Publish(step.Texts);
+    // The step's state has come once its inputs have.
+    ASSERT_TRUE(Eventually([&] {
+      const QJsonObject values = browser->Values();
+      for (const auto& [name, text] : step.Texts) {
+        bool number = false;
+        const double value = QString::fromStdString(text).toDouble(&number);
+        if (values[name] != (number ? QJsonValue(value) : QJsonValue())) return false;
+      }
+      return true;
+    })) << step.What;
+    const QJsonObject values = browser->Values();
+    EXPECT_EQ(values["MeanTempPO"], step.MeanTemp) << step.What;
+    EXPECT_EQ(values["MaxPowerByRunningRcp"], step.MaxPower) << step.What;
+  }
+  // A page that connects later gets them with the other values.
+  auto late = Open(OperatorUrl);
+  ASSERT_TRUE(Eventually([&] { return late->Values().contains("MaxPowerByRunningRcp"); }));
+  EXPECT_EQ(late->Values()["MeanTempPO"], 306);
+  EXPECT_EQ(late->Values()["MaxPowerByRunningRcp"], 3000);
+
+  // Every derived quantity the description names has a number once its inputs have.
+  std::map<QString, std::string> inputs;
+  for (const QJsonValue derived : Description()["derived"].toArray())
+    for (const QJsonValue input : derived["inputs"].toArray())
+      inputs[input.toString()] = "2";
+  Publish(inputs);
+  for (const QJsonValue derived : Description()["derived"].toArray())
+    EXPECT_TRUE(Eventually([&] {
+      return browser->Values()[derived["name"].toString()].isDouble();
+    })) << derived["name"].toString().toStdString();
+}
+
+// Publishes a simulated moment as the server does, its time and values in one item, and waits
+// until the browser has its values.
+class GatewayTrendTest : public GatewayTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(GatewayTest::SetUp());
+    // Running: the gateway asks for every update.
+    Publish({{"StateText", "Running"}});
+    Early = Open(OperatorUrl);
+    ASSERT_TRUE(Eventually([&] { return Early->Values()["StateText"] == "Running"; }));
+  }
+
+  void PublishMoment(int ms, int power, double hotLeg = 300) {
+    Publish(Moment(ms, power, hotLeg));
+    ASSERT_TRUE(Eventually([&] { return Early->Values()["ReactorPower"] == power; })) << ms;
+  }
+
+  static std::map<QString, std::string> Moment(int ms, int power, double hotLeg) {
+    return {{"CalcTimeMs", std::to_string(ms)},
+            {"ReactorPower", std::to_string(power)},
+            {"ColdLegTemp", "290"},
+            {"HotLegTemp", QString::number(hotLeg).toStdString()}};
+  }
+
+  // The trends a page gets when it connects now, with the run of its message history.
+  std::pair<QJsonObject, QString> LateTrends() {
+    auto late = Open(OperatorUrl);
+    EXPECT_TRUE(Eventually([&] { return !late->OfType("trends").empty(); }));
+    const QJsonObject trends = late->OfType("trends").front();
+    EXPECT_EQ(late->OfType("history").size(), 1u);
+    return {trends, late->OfType("history").front()["run"].toString()};
+  }
+
+  std::unique_ptr<TBrowser> Early;
+};
+
+std::vector<double> Numbers(const QJsonValue& series) {
+  std::vector<double> numbers;
+  for (const QJsonValue value : series.toArray())
+    numbers.push_back(value.isNull() ? std::numeric_limits<double>::quiet_NaN() : value.toDouble());
+  return numbers;
+}
+
+MATCHER_P(SeriesIs, expected, "") {
+  if (arg.size() != expected.size()) return false;
+  for (std::size_t i = 0; i < arg.size(); ++i)
+    if (std::isnan(arg[i]) != std::isnan(expected[i]) ||
+        (!std::isnan(arg[i]) && arg[i] != expected[i]))
+      return false;
+  return true;
+}
+
+// A page that connects later gets the run's trends: for each simulated second the values last
+// published during it (none for a second the gateway saw nothing of), for every quantity of
+// the trends and the key quantities, derived ones too. Time gone back drops the seconds from
+// the new time on; a new run and a new server each start the trends anew.
+TEST_F(GatewayTrendTest, GivesLatePagesTheTrendsOfTheRun) {
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> powers;
+  std::vector<double> means;
+  for (int second = 0; second < 10; ++second) {
+    if (second == 6) {  // the gateway sees nothing of this second
+      powers.push_back(kNone);
+      means.push_back(kNone);
+      continue;
+    }
+    ASSERT_NO_FATAL_FAILURE(PublishMoment(second * 1000 + 200, 1000 + 10 * second + 1, 310));
+    ASSERT_NO_FATAL_FAILURE(
+        PublishMoment(second * 1000 + 900, 1000 + 10 * second + 2, 300 + second));
+    powers.push_back(1000 + 10 * second + 2);
+    means.push_back((290 + 300 + second) / 2.0);
+  }
+  // Two seconds back to back, as the server often publishes them: each keeps its own values.
+  Publish(Moment(10500, 1102, 310));
+  ASSERT_NO_FATAL_FAILURE(PublishMoment(11500, 1112, 311));
+  powers.insert(powers.end(), {1102, 1112});
+  means.insert(means.end(), {300, 300.5});
+  {
+    const auto [trends, run] = LateTrends();
+    EXPECT_EQ(trends["run"].toString(), run);
+    EXPECT_EQ(trends["start"], 0);
+    EXPECT_THAT(Numbers(trends["series"]["ReactorPower"]), SeriesIs(powers));
+    EXPECT_THAT(Numbers(trends["series"]["MeanTempPO"]), SeriesIs(means));
+    // Every quantity the trends and the key quantities name, each second of them.
+    QStringList trended;
+    const QJsonObject description = Description();
+    for (const QJsonValue trend : description["trends"].toArray())
+      for (const QJsonValue name : trend["series"].toArray())
+        trended << name.toString();
+    for (const QJsonValue name : description["keyQuantities"].toArray())
+      trended << name.toString();
+    trended.removeDuplicates();
+    std::sort(trended.begin(), trended.end());
+    EXPECT_EQ(trends["series"].toObject().keys(), trended);
+    for (const QJsonValue series : trends["series"].toObject())
+      EXPECT_EQ(series.toArray().size(), std::ssize(powers));
+  }
+
+  // Back to 4.3 s: the seconds from 4 on are dropped, 4 is what was published last.
+  ASSERT_NO_FATAL_FAILURE(PublishMoment(4300, 7777));
+  {
+    const auto [trends, run] = LateTrends();
+    EXPECT_EQ(trends["start"], 0);
+    EXPECT_THAT(Numbers(trends["series"]["ReactorPower"]),
+                SeriesIs(std::vector<double>{1002, 1012, 1022, 1032, 7777}));
+  }
+
+  struct Case {
+    const char* What;
+    std::function<void()> StartRun;
+  } cases[] = {
+      {"run started", [&] { PostMessage("Start of simulation"); }},
+      {"a new server",
+       [&] {
+         Server.reset();
+         StartStandIn();
+       }},
+  };
+  int power = 500;
+  for (const Case& c : cases) {
+    const std::size_t histories = Early->OfType("history").size();
+    c.StartRun();
+    ASSERT_TRUE(Eventually([&] { return Early->OfType("history").size() == histories + 1; }, 10000))
+        << c.What;
+    // The pages open get the new run's trends after its message history.
+    ASSERT_FALSE(Early->OfType("trends").empty());
+    EXPECT_EQ(Early->OfType("trends").back()["run"], Early->OfType("history").back()["run"])
+        << c.What;
+    ASSERT_TRUE(Eventually([&] { return Topic->FindItem("ItemBlockPO")->AdviseLinkCount() == 1; }))
+        << c.What;
+    ASSERT_NO_FATAL_FAILURE(PublishMoment(1500, ++power)) << c.What;
+    const auto [trends, run] = LateTrends();
+    EXPECT_EQ(trends["run"].toString(), run) << c.What;
+    EXPECT_EQ(Early->OfType("history").back()["run"].toString(), run) << c.What;
+    EXPECT_EQ(trends["start"], 1) << c.What;
+    EXPECT_THAT(Numbers(trends["series"]["ReactorPower"]),
+                SeriesIs(std::vector<double>{static_cast<double>(power)}))
+        << c.What;
+  }
+}
+
+// The trends hold the latest hour: after 3700 simulated seconds a page gets the seconds from
+// 100 on, each with the value of its own second.
+TEST_F(GatewayTrendTest, KeepsTheLatestHourOfTrends) {
+  constexpr int kSeconds = 3700;
+  ASSERT_NO_FATAL_FAILURE(PublishMoment(0, 0));
+  // The rest as fast as the stand-in takes them: the seconds the gateway does not see have no
+  // values, but the hour is counted back from the last one.
+  for (int second = 1; second < kSeconds; ++second) {
+    Publish(
+        {{"CalcTimeMs", std::to_string(second * 1000)}, {"ReactorPower", std::to_string(second)}});
+    if (second % 50 == 0) QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(Eventually([&] { return Early->Values()["ReactorPower"] == kSeconds - 1; }));
+  const auto [trends, run] = LateTrends();
+  EXPECT_EQ(trends["start"], kSeconds - 3600);
+  const std::vector<double> powers = Numbers(trends["series"]["ReactorPower"]);
+  ASSERT_EQ(powers.size(), 3600u);
+  EXPECT_EQ(powers.back(), kSeconds - 1);
+  for (std::size_t i = 0; i < powers.size(); ++i)
+    if (!std::isnan(powers[i])) {
+      EXPECT_EQ(powers[i], kSeconds - 3600 + static_cast<double>(i)) << i;
+    }
 }
 
 }  // namespace
