@@ -117,11 +117,6 @@ export class Description {
     }
     return held;
   }
-
-  // The group letter of a limitation message ('A' for class limitation-A), else null.
-  limitationGroup(id) {
-    return /^limitation-(.)$/.exec(this.messages.get(id)?.class ?? '')?.[1] ?? null;
-  }
 }
 
 function checked(lang) {

@@ -2,11 +2,12 @@
 // past a limit red ('alarm') with ▲ (high) or ▼ (low); approaching one amber ('near') with the
 // same mark; else nothing. "Near" is outside every normal band of the quantity and within a
 // quarter of the way from the band's edge to the limit; for a quantity without a band, within
-// 2 % of its display range of the limit. A value inside a band is never near: the regulator
-// holds it there.
+// 1 % of its display range of the limit (2 % would mark the reactor's full power near: its
+// limitation B stands 2 % above what four pumps allow). A value inside a band is never near:
+// the regulator holds it there.
 const none = Object.freeze({ level: '', mark: '' });
 export const nearShareOfBand = 0.25;
-export const nearShareOfRange = 0.02;
+export const nearShareOfRange = 0.01;
 
 // The limit's threshold now: its own, or for a limit relative to another quantity, its factor
 // times that quantity's current value (undefined while that value is not known).
