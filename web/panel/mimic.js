@@ -117,11 +117,18 @@ class Drawing {
     return shown;
   }
 
-  frame({ at: [x, y], size: [w, h], title }) {
-    this.el('rect', { class: 'frame', x, y, width: w, height: h, rx: 3 });
+  frame({ at: [x, y], size: [w, h], title, shape }) {
+    if (shape === 'tower') {
+      const [l, r, b] = [x + w * 0.15, x + w * 0.85, y + h];
+      const waist = y + h * 0.6;
+      this.el('path', { class: 'frame', d: `M${l},${b} Q${x + w * 0.3},${waist} ${x + w * 0.25},${y} L${x + w * 0.75},${y} Q${x + w * 0.7},${waist} ${r},${b} Z` });
+    } else {
+      this.el('rect', { class: 'frame', x, y, width: w, height: h, rx: 3 });
+    }
     if (!title) return;
     const named = title.system ? systemOf(this.description, title.system) : this.description.equipment(title.equipment);
-    this.el('text', { class: 'title', x: x + 8, y: y + 17 }, this.svg, pick(named.name).toLocaleUpperCase(this.lang));
+    const at = shape === 'tower' ? { x: x + w / 2, y: y - 8, 'text-anchor': 'middle' } : { x: x + 8, y: y + 17 };
+    this.el('text', { class: 'title', ...at }, this.svg, pick(named.name).toLocaleUpperCase(this.lang));
   }
 
   pipe({ route, thin }, layout) {
