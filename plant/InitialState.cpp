@@ -219,10 +219,10 @@ void InitTimeAndControl(TPlantState& p) {
 
   SetModes(p, rmPower, tmPressure);
 
-  p.RcpGroup.Init(p.RcpCountInitial, 4, 4, kPumpRunTime);
-  p.FeedPumpGroup.Init(2, 2, 3, kPumpRunTime);
-  p.CondensatePumpGroup.Init(3, 3, 4, kPumpRunTime);
-  p.CoolingPumpGroup.Init(2, 2, 2, kPumpRunTime);
+  p.RcpGroup.Init(p.RcpCountInitial, 4, kCoolantPumps, kPumpRunTime);
+  p.FeedPumpGroup.Init(2, 2, kFeedPumps, kPumpRunTime);
+  p.CondensatePumpGroup.Init(3, 3, kCondensatePumps, kPumpRunTime);
+  p.CoolingPumpGroup.Init(2, 2, kCoolingPumps, kPumpRunTime);
 
   p.EventCalendar.Clear();
   p.LimitSystem.Reset();

@@ -114,9 +114,8 @@ class TDescription {
                   {"caption", Json(facts.Texts.Caption)},
                   {"symbol", facts.Texts.Symbol},
                   {"description", Json(facts.Texts.Description)},
-                  {"csvColumn", column == FCsvColumns.end()
-                                    ? TJson(nullptr)
-                                    : TJson(column - FCsvColumns.begin())}};
+                  {"csvColumn", column == FCsvColumns.end() ? TJson(nullptr)
+                                                            : TJson(column - FCsvColumns.begin())}};
     if (!facts.Meanings.empty()) line["values"] = Meanings(facts.Meanings);
     return line;
   }
@@ -145,8 +144,8 @@ class TDescription {
   }
 
   TJson ItemLine(int number, const TItemLine& row) {
-    return Line(number, {row.Name, row.Type, row.Unit, 0, Compose(row.Texts), row.Range,
-                         row.Meanings});
+    return Line(number,
+                {row.Name, row.Type, row.Unit, 0, Compose(row.Texts), row.Range, row.Meanings});
   }
 
   TJson ItemLines(std::span<const TItemLine> rows) {
@@ -178,8 +177,13 @@ class TDescription {
   TJson Derived() {
     TJson derived = TJson::array();
     for (const TDerivedQuantity& quantity : DerivedQuantities()) {
-      const TLineFacts facts = {quantity.Name,     TLineType::Real, quantity.Unit,
-                                quantity.Decimals, Compose(quantity.Texts), quantity.Range, {}};
+      const TLineFacts facts = {quantity.Name,
+                                TLineType::Real,
+                                quantity.Unit,
+                                quantity.Decimals,
+                                Compose(quantity.Texts),
+                                quantity.Range,
+                                {}};
       TJson inputs = TJson::array();
       for (const char* input : quantity.Inputs)
         inputs.push_back(FKnown.Quantity(input, quantity.Name).Name);
@@ -321,16 +325,17 @@ class TDescription {
     TJson refusedBy = TJson::array();
     for (const std::int32_t message : command.RefusedBy) {
       if (FindMessage(message).empty())
-        throw std::logic_error(where + " is refused by " + std::to_string(message) + ", no message");
+        throw std::logic_error(where + " is refused by " + std::to_string(message) +
+                               ", no message");
       refusedBy.push_back(message);
     }
-    return {{"code", command.Code},
-            {"action", command.Action},
-            {"changes", command.Changes.empty()
-                            ? TJson(nullptr)
-                            : TJson(FKnown.Quantity(command.Changes, where).Name)},
-            {"requires", requirements},
-            {"refusedBy", refusedBy}};
+    return {
+        {"code", command.Code},
+        {"action", command.Action},
+        {"changes", command.Changes.empty() ? TJson(nullptr)
+                                            : TJson(FKnown.Quantity(command.Changes, where).Name)},
+        {"requires", requirements},
+        {"refusedBy", refusedBy}};
   }
 
   TJson EquipmentTable() {
@@ -351,14 +356,16 @@ class TDescription {
       for (const TEquipmentCommand& command : equipment.Commands)
         commands.push_back(EquipmentCommand(command, where));
       FKnown.Add("equipment", equipment.Id);
-      table.push_back({{"id", equipment.Id},
-                       {"system", *equipment.System ? TJson(equipment.System) : TJson(nullptr)},
-                       {"kind", equipment.Kind},
-                       {"name", Json(equipment.Name)},
-                       {"short", Json(equipment.Short)},
-                       {"state", state},
-                       {"values", values},
-                       {"commands", commands}});
+      TJson entry = {{"id", equipment.Id},
+                     {"system", *equipment.System ? TJson(equipment.System) : TJson(nullptr)},
+                     {"kind", equipment.Kind},
+                     {"name", Json(equipment.Name)},
+                     {"short", Json(equipment.Short)},
+                     {"state", state},
+                     {"values", values},
+                     {"commands", commands}};
+      if (equipment.Size) entry["size"] = equipment.Size;
+      table.push_back(std::move(entry));
     }
     for (const TBand& band : Bands()) {
       for (const char* id : band.HeldBy)

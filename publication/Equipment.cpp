@@ -5,6 +5,7 @@
 #include "control/UnitRegulator.h"
 #include "control/Valves.h"
 #include "core/SimCommands.h"
+#include "plant/PlantConstants.h"
 #include "publication/PublishedBlocks.h"
 
 namespace vormel {
@@ -75,9 +76,10 @@ TEquipment UpDown(const char* id, const char* system, TTexts name, TTexts shortN
           {Command(up, "up", position), Command(down, "down", position)}};
 }
 
-// A group of pumps, of which one command starts one more and another stops one.
+// A group of size pumps, of which one command starts one more and another stops one.
 TEquipment Pumps(const char* id, const char* system, TTexts name, TTexts shortName,
-                 std::size_t group, std::uint16_t start, std::uint16_t stop, TLines values) {
+                 std::size_t group, std::uint8_t size, std::uint16_t start, std::uint16_t stop,
+                 TLines values) {
   const std::string count = ControlLineName("PumpsRunning", group);
   return {id,
           system,
@@ -86,7 +88,8 @@ TEquipment Pumps(const char* id, const char* system, TTexts name, TTexts shortNa
           shortName,
           {{"count", {count}}},
           std::move(values),
-          {Command(start, "start", count), Command(stop, "stop", count)}};
+          {Command(start, "start", count), Command(stop, "stop", count)},
+          size};
 }
 
 // Equipment that takes no commands: a vessel, the generator, the grid.
@@ -118,8 +121,10 @@ TEquipment Reactor() {
            {"groups", groups}},
           {"ReactorPower", "CoreThermalPower", "Reaktivita", "ReactorPeriod",
            ControlLineName("CurrentRodGroup"), rods},
-          {ModeCommand(ecReactorModeManual, mode), ModeCommand(ecReactorModePower, mode),
-           ModeCommand(ecReactorModePressure, mode), ModeCommand(ecReactorModeTemperature, mode),
+          {ModeCommand(ecReactorModeManual, mode),
+           ModeCommand(ecReactorModePower, mode),
+           ModeCommand(ecReactorModePressure, mode),
+           ModeCommand(ecReactorModeTemperature, mode),
            {ecRodsOut, "up", rods, manual, {}},
            {ecRodsIn, "down", rods, manual, {}}}};
 }
@@ -167,7 +172,7 @@ std::vector<TEquipment> Table() {
       Reactor(),
       Pumps("rcp", "primary",
             {"Hlavní cirkulační čerpadla", "Main coolant pumps", "Hauptkühlmittelpumpen"},
-            {"HCČ", "MCP", "HKP"}, 0, ecRcpStart, ecRcpStop, {"PrutokPO"}),
+            {"HCČ", "MCP", "HKP"}, 0, kCoolantPumps, ecRcpStart, ecRcpStop, {"PrutokPO"}),
       Steps("heaters", {"Ohříváky KO", "Pressuriser heaters", "DH-Heizer"},
             {"ohřev", "heaters", "Heizer"}, scHeaters, ecHeaters, {"HeaterPowerKO"}),
       Steps("sprays", {"Vstřik do KO", "Pressuriser sprays", "DH-Sprühung"},
@@ -180,8 +185,7 @@ std::vector<TEquipment> Table() {
             {"Odpouštění PO", "Primary discharge valve", "Primär-Ablassventil"},
             {"odpouštění", "letdown", "Ablass"}, Position(vlDischargePO), Mode(vlDischargePO),
             ecDischargePO, {"LetdownFlow"}),
-      UpDown("boric", "primary",
-             {"Ventil kyseliny borité", "Boric acid valve", "Borsäureventil"},
+      UpDown("boric", "primary", {"Ventil kyseliny borité", "Boric acid valve", "Borsäureventil"},
              {"H3BO3", "boric acid", "Borsäure"}, Position(vlBoricAcid), ecBoricAcidUp,
              ecBoricAcidDown, {"BoricAcidConc", "BoricAcidConcMakeup"}),
       UpDown("clean", "primary",
@@ -201,13 +205,14 @@ std::vector<TEquipment> Table() {
               {"Kompenzátor objemu", "Pressuriser", "Druckhalter"}, {"KO", "KO", "KO"},
               {{"level", {"LevelKO"}}}, {"PressurePO", "LevelKO", "TempKO"}),
       Valve("feedvalve", "secondary", {"Napájecí ventil", "Feedwater valve", "Speisewasserventil"},
-            {"napáj. ventil", "feed valve", "SW-Ventil"}, Position(vlFeedwater),
-            Mode(vlFeedwater), ecFeedwaterValve, {"FlowNv", "LevelPG"}),
+            {"napáj. ventil", "feed valve", "SW-Ventil"}, Position(vlFeedwater), Mode(vlFeedwater),
+            ecFeedwaterValve, {"FlowNv", "LevelPG"}),
       Pumps("feedpumps", "secondary",
-            {"Napájecí čerpadla", "Feedwater pumps", "Speisewasserpumpen"},
-            {"NČ", "FWP", "SWP"}, 1, ecFeedPumpStart, ecFeedPumpStop, {"FlowNv"}),
-      Pumps("condpumps", "secondary", {"Kondenzátní čerpadla", "Condensate pumps", "Kondensatpumpen"},
-            {"KČ", "CP", "KP"}, 2, ecCondensatePumpStart, ecCondensatePumpStop, {"FlowKond"}),
+            {"Napájecí čerpadla", "Feedwater pumps", "Speisewasserpumpen"}, {"NČ", "FWP", "SWP"}, 1,
+            kFeedPumps, ecFeedPumpStart, ecFeedPumpStop, {"FlowNv"}),
+      Pumps("condpumps", "secondary",
+            {"Kondenzátní čerpadla", "Condensate pumps", "Kondensatpumpen"}, {"KČ", "CP", "KP"}, 2,
+            kCondensatePumps, ecCondensatePumpStart, ecCondensatePumpStop, {"FlowKond"}),
       Valve("condvalve", "secondary",
             {"Ventil kondenzátu do NN", "Condensate valve to feedwater tank",
              "Kondensatventil zum Speisewasserbehälter"},
@@ -219,8 +224,8 @@ std::vector<TEquipment> Table() {
             Mode(vlDischargeKond), ecDischargeKond, {"FlowKondDrain", "LevelKond"}),
       Valve("secmakeup", "secondary",
             {"Doplňování SO", "Secondary make-up valve", "Sekundär-Einspeiseventil"},
-            {"dopl. SO", "sec. make-up", "Sek.-Einsp."}, Position(vlMakeupKond),
-            Mode(vlMakeupKond), ecMakeupKond, {"FlowKondMakeup", "LevelKond"}),
+            {"dopl. SO", "sec. make-up", "Sek.-Einsp."}, Position(vlMakeupKond), Mode(vlMakeupKond),
+            ecMakeupKond, {"FlowKondMakeup", "LevelKond"}),
       UpDown("lpheater", "secondary",
              {"Pára do NTO", "Low-pressure heater steam", "ND-Vorwärmer Dampf"},
              {"NTO", "NTO", "NTO"}, Position(vlSteamNTO), ecSteamNTOUp, ecSteamNTODown,
@@ -237,13 +242,12 @@ std::vector<TEquipment> Table() {
             {"PSK – přepouštění do kondenzátoru", "Steam dump to condenser",
              "Dampfumleitung Kondensator"},
             {"PSK", "PSK", "PSK"}, ControlLineName("SteamRegulatorPosition", 0),
-            ControlLineName("SteamRegulatorModeText"), ecSteamDumpCond,
-            {"FlowPSK", "PressureHPK"}),
+            ControlLineName("SteamRegulatorModeText"), ecSteamDumpCond, {"FlowPSK", "PressureHPK"}),
       Valve("dumpatm", "secondary",
             {"PSA – přepouštění do atmosféry", "Steam dump to atmosphere",
              "Dampfabblasen Atmosphäre"},
-            {"PSA → atm", "PSA → atm", "PSA → atm"}, Position(vlSteamDumpAtm),
-            Mode(vlSteamDumpAtm), ecSteamDumpAtm, {"FlowPSA", "PressureHPK"}),
+            {"PSA → atm", "PSA → atm", "PSA → atm"}, Position(vlSteamDumpAtm), Mode(vlSteamDumpAtm),
+            ecSteamDumpAtm, {"FlowPSA", "PressureHPK"}),
       Passive("steamgen", "secondary", "vessel",
               {"Parogenerátor", "Steam generator", "Dampferzeuger"}, {"PG", "PG", "PG"},
               {{"level", {"LevelPG"}}}, {"LevelPG", "TempPG", "FlowSteamPG"}),
@@ -278,7 +282,7 @@ std::vector<TEquipment> Table() {
               {"síť", "grid", "Netz"}, {}, {"PowerElNet", "HouseLoad"}),
       Pumps("cwpumps", "cooling",
             {"Čerpadla chladicí vody", "Cooling water pumps", "Kühlwasserpumpen"},
-            {"ČCHV", "CWP", "KWP"}, 3, ecCoolingPumpStart, ecCoolingPumpStop,
+            {"ČCHV", "CWP", "KWP"}, 3, kCoolingPumps, ecCoolingPumpStart, ecCoolingPumpStop,
             {"FlowCoolingWater", "TempCWIn", "TempCWOut"}),
       UpDown("outdoor", "cooling", {"Venkovní teplota", "Outdoor temperature", "Außentemperatur"},
              {"venku", "outdoor", "außen"}, "AmbientTemp", ecAmbientUp, ecAmbientDown,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -12,6 +13,7 @@
 #include "publication/CsvColumns.h"
 #include "publication/Description.h"
 #include "publication/Quantities.h"
+#include "tests/fakes/InitialPlant.h"
 
 namespace vormel {
 namespace {
@@ -168,7 +170,7 @@ TEST_F(Description, BandsAndLimitsLieOnTheirScales) {
     }
   }
   EXPECT_EQ(withBands, (std::set<std::string>{"PressurePO", "LevelKO", "LevelPG", "LevelNN",
-                                               "LevelKond", "PressureHPK"}));
+                                              "LevelKond", "PressureHPK"}));
   const json pressure = Find(Get()["quantities"], "name", "PressurePO");
   EXPECT_FALSE(pressure["bands"][0]["setpoint"].is_null());
 }
@@ -233,9 +235,32 @@ TEST_F(Description, EquipmentTakesTheCommandsOfTheCommandTables) {
     EXPECT_EQ(command["changes"], c.Changes);
   }
   const json reactor = Find(Get()["equipment"], "id", "reactor");
-  EXPECT_EQ(reactor["commands"][4]["requires"][0], json({{"line", "ReactorModeText"},
-                                                         {"value", "Manual"}}));
+  EXPECT_EQ(reactor["commands"][4]["requires"][0],
+            json({{"line", "ReactorModeText"}, {"value", "Manual"}}));
   EXPECT_EQ(reactor["commands"][0]["refusedBy"], json({907}));
+}
+
+// A pump group's size is the number of pumps the plant gives the group whose running count
+// the equipment shows; only pump groups have one.
+TEST_F(Description, PumpGroupsHaveThePlantsNumberOfPumps) {
+  const auto plant = std::make_unique<test::InitialPlant>();
+  const std::map<std::string, const TCerpadla*> groups = {
+      {"PumpsRunning0", &plant->P.RcpGroup},
+      {"PumpsRunning1", &plant->P.FeedPumpGroup},
+      {"PumpsRunning2", &plant->P.CondensatePumpGroup},
+      {"PumpsRunning3", &plant->P.CoolingPumpGroup}};
+  std::set<std::string> shown;
+  for (const json& equipment : Get()["equipment"]) {
+    if (equipment["kind"] != "pumps") {
+      EXPECT_FALSE(equipment.contains("size")) << equipment["id"];
+      continue;
+    }
+    const std::string count = equipment["state"]["count"];
+    ASSERT_TRUE(groups.contains(count)) << count;
+    EXPECT_EQ(equipment["size"], groups.at(count)->Count) << equipment["id"];
+    shown.insert(count);
+  }
+  EXPECT_EQ(shown.size(), groups.size());
 }
 
 // A command that trips or stops something asks for a confirmation first, and no other does.
@@ -260,9 +285,11 @@ TEST_F(Description, MessagesCarryTheirPriorityAndWhetherTheyAreAlarms) {
     bool Alarm;
   };
   const std::vector<Case> cases = {
-      {9, "information", 6, false},  {12, "information", 6, false}, {205, "limitation-D", 1, true},
-      {203, "limitation-A", 2, true}, {209, "limitation-B", 3, true}, {207, "limitation-C", 4, true},
-      {254, "protection", 1, true},   {500, "automatic", 5, false},  {907, "information", 6, false},
+      {9, "information", 6, false},   {12, "information", 6, false},
+      {205, "limitation-D", 1, true}, {203, "limitation-A", 2, true},
+      {209, "limitation-B", 3, true}, {207, "limitation-C", 4, true},
+      {254, "protection", 1, true},   {500, "automatic", 5, false},
+      {907, "information", 6, false},
   };
   for (const Case& c : cases) {
     const json message = Find(Get()["messages"], "id", c.Id);
