@@ -259,11 +259,8 @@ function showLimitation() {
     const text = document.createElement('span');
     text.className = 'cause';
     text.textContent = cause.entry.text[lang];
-    const time = document.createElement('span');
-    time.className = 'num';
-    time.textContent = simClock(cause.calcTimeMs);
     li.title = `${t('limitation')}, ${t('group')} ${cause.group}: ${cause.entry.text[lang]} (${simClock(cause.calcTimeMs)})`;
-    li.append(group, word, text, time);
+    li.append(group, word, text);
     return li;
   }));
 }
@@ -385,9 +382,9 @@ function build() {
   limitationStrip(middle);
   const stripBox = box(middle, 'newestAlarms');
   stripBox.id = 'alarm-strip';
-  alarms.list(stripBox, 7, true);
+  alarms.list(stripBox, 5, true);
   // The first two recorders (power and pressure) stand on the overview.
-  for (const trend of description.trends.slice(0, 2)) chartBox(overview.section, trend.id, 236, 150);
+  for (const trend of description.trends.slice(0, 2)) chartBox(overview.section, trend.id, 212, 150);
 
   for (const system of description.systems) {
     const p = page(system.id, () => pick(system.name));
