@@ -469,6 +469,8 @@ function reference(d, g, eq, entry) {
 reference.caption = false;
 
 const symbols = { valve, updown, steps, pumps, vessel, reactor, turbine, generator, breaker, stopvalves, grid, buttons };
+// The kinds of equipment the mimics can draw.
+export const drawnKinds = Object.freeze(Object.keys(symbols));
 
 // Per store, the pumps of each group that stopped without a stop command from this page: a
 // drop of a group's running count beyond the stop commands sent for it adds to them, a rise
