@@ -18,7 +18,7 @@
 //       look: 'exchanger' (a heater fed by the valve), 'reference' (equipment of another page
 //         where a line leaves this one),
 //       icon: 'heater' | 'spray' (a step control), valve: [x, y] (the turbine's control valve),
-//       title: where a vessel's name goes ('above', 'top' inside, false);
+//       title: where a vessel's name goes ('above', 'top' inside, [dx, dy, anchor], false);
 //   values: { name (a quantity of the description), at: [x, y] (the number's right end),
 //     label: 'symbol' | 'caption' | 'none' }.
 export const layouts = {
@@ -59,7 +59,7 @@ export const layouts = {
       boric: { at: [330, 380] },
       clean: { at: [330, 420] },
       letdown: { at: [240, 452] },
-      steamgen: { at: [460, 245], size: [60, 270] },
+      steamgen: { at: [460, 245], size: [60, 270], title: [-8, -140, 'end'] },
       dumpatm: { at: [600, 44], vertical: true, caption: [12, -22] },
       dumpcond: { at: [660, 150], vertical: true, caption: [8, -30] },
       stopvalves: { at: [706, 70], caption: 'below' },
@@ -179,7 +179,7 @@ export const layouts = {
       { route: [[340, 370], [340, 417]], thin: true },
     ],
     equipment: {
-      steamgen: { at: [90, 230], size: [80, 260] },
+      steamgen: { at: [90, 230], size: [80, 260], title: [-8, -135, 'end'] },
       dumpatm: { at: [450, 34], vertical: true, caption: [14, -12] },
       dumpcond: { at: [700, 140], vertical: true, caption: [14, -20] },
       turbine: { at: [1100, 64], look: 'reference' },
@@ -203,8 +203,8 @@ export const layouts = {
       { name: 'FlowPGRelief', at: [290, 204], label: 'caption' },
       { name: 'FlowNv', at: [300, 292], label: 'caption' },
       { name: 'PressureHPK', at: [330, 56], label: 'caption' },
-      { name: 'FlowPSA', at: [600, 38], label: 'caption' },
-      { name: 'FlowPSK', at: [850, 144], label: 'caption' },
+      { name: 'FlowPSA', at: [650, 38], label: 'caption' },
+      { name: 'FlowPSK', at: [880, 144], label: 'caption' },
       { name: 'FlowTurbine', at: [1250, 56], label: 'caption' },
       { name: 'PressureKond', at: [1070, 222] },
       { name: 'LevelKond', at: [1070, 238] },
@@ -214,12 +214,12 @@ export const layouts = {
       { name: 'FlowKondToNTO', at: [1100, 458], label: 'caption' },
       { name: 'FlowKond', at: [1100, 474], label: 'caption' },
       { name: 'FlowNTOSteam', at: [730, 376], label: 'caption' },
-      { name: 'TempNTO', at: [810, 474], label: 'caption' },
-      { name: 'FlowToNN', at: [695, 474], label: 'caption' },
+      { name: 'TempNTO', at: [840, 474], label: 'caption' },
+      { name: 'FlowToNN', at: [700, 474], label: 'caption' },
       { name: 'TempNN', at: [580, 462], label: 'caption' },
       { name: 'LevelNN', at: [580, 476] },
       { name: 'FlowNNSteam', at: [610, 356], label: 'caption' },
-      { name: 'FlowVTOSteam', at: [430, 384], label: 'caption' },
+      { name: 'FlowVTOSteam', at: [470, 384], label: 'caption' },
       { name: 'TempVTO', at: [380, 474], label: 'caption' },
     ],
   },
