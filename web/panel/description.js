@@ -93,14 +93,9 @@ export class Description {
     return message;
   }
 
-  // A message of the table, or undefined for a number it does not have (free texts, 999999).
-  findMessage(id) { return this.messages.get(id); }
-
   unitSymbol(unitId, lang) { return unitId ? this.unitTexts(unitId, unitId)[checked(lang)] : ''; }
 
   label(name, lang) { return this.quantity(name).label[checked(lang)]; }
-  caption(name, lang) { return this.quantity(name).caption[checked(lang)]; }
-  describe(name, lang) { return this.quantity(name).description[checked(lang)]; }
 
   // The text of a text or flag line's value in a language (the value itself where the
   // description gives it no text, as a version string).

@@ -7,7 +7,7 @@
 // when the publications after it show the line the command changes as it was, that nothing
 // changed.
 import { EffectWatch } from './effects.js';
-import { formatValue, formatWithUnit } from './format.js';
+import { formatValue, formatWithUnit, unitText } from './format.js';
 import { judge } from './judge.js';
 import { language, pick, t } from './i18n.js';
 
@@ -91,8 +91,9 @@ export function faceplate(eq, ctx) {
     key.title = pick(band.description);
     const value = document.createElement('span');
     value.className = 'num';
-    const range = `${formatValue(quantity, band.low)}–${formatValue(quantity, band.high)}`;
-    value.textContent = `${formatWithUnit(quantity, band.setpoint, lang)} (${t('band')} ${range})`;
+    const range = `${t('band')} ${formatValue(quantity, band.low)}–${formatValue(quantity, band.high)}`;
+    value.textContent = typeof band.setpoint === 'number' ? `${formatWithUnit(quantity, band.setpoint, lang)} (${range})`
+      : `${range} ${unitText(quantity, lang)}`.trim();
     el.append(key, value);
     root.append(el);
   }

@@ -47,7 +47,7 @@ export function indicators(container, store, description) {
       shape('rect', { class: 'band', x: x(low), y: 5, width: Math.max(1, x(high) - x(low)), height: 10, 'data-low': band.low, 'data-high': band.high });
     }
     for (const band of quantity.bands) {
-      if (!inside(band.setpoint)) continue;
+      if (typeof band.setpoint !== 'number' || !inside(band.setpoint)) continue;
       const at = x(band.setpoint);
       shape('path', { class: 'setpoint', d: `M${at - 3},0 L${at + 3},0 L${at},4 Z`, 'data-setpoint': band.setpoint });
     }
@@ -90,12 +90,14 @@ function explain(quantity, description, lang) {
   const f = (v) => formatWithUnit(quantity, v, lang);
   const lines = [`${pick(quantity.description)}: ${formatValue(quantity, quantity.range.min)} … ${f(quantity.range.max)}`];
   for (const band of quantity.bands) {
-    lines.push(`${t('band')} ${formatValue(quantity, band.low)}–${f(band.high)}, ${t('setpoint').toLowerCase()} ${f(band.setpoint)}: ${pick(band.description)}`);
+    const setpoint = typeof band.setpoint === 'number' ? `, ${t('setpoint').toLowerCase()} ${f(band.setpoint)}` : '';
+    lines.push(`${t('band')} ${formatValue(quantity, band.low)}–${f(band.high)}${setpoint}: ${pick(band.description)}`);
   }
   for (const limit of quantity.limits) {
     const mark = limit.direction === 'high' ? '▲' : '▼';
     const where = limit.relativeTo ? `${limit.factor} × ${pick(description.quantity(limit.relativeTo).label)}` : f(limit.threshold);
-    lines.push(`${mark} ${where}: ${pick(description.message(limit.message).text)}`);
+    const note = limit.note ? ` (${pick(limit.note)})` : '';
+    lines.push(`${mark} ${where}: ${pick(description.message(limit.message).text)}${note}`);
   }
   return lines.join('\n');
 }

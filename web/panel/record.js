@@ -65,9 +65,10 @@ export class TrendRecord {
     for (const column of this.columns.values()) column.splice(0, excess);
   }
 
-  // The record as CSV: CalcTimeMs and the named columns.
-  csv(names) {
-    const rows = [['CalcTimeMs', ...names].join(',')];
+  // The record as CSV: the simulated time in ms (under the heading timeName) and the named
+  // columns.
+  csv(timeName, names) {
+    const rows = [[timeName, ...names].join(',')];
     for (let i = 0; i < this.time.length; i++) {
       rows.push([Math.round(this.time[i] * 1000), ...names.map((name) => this.columns.get(name)[i] ?? '')].join(','));
     }

@@ -65,8 +65,8 @@ export class Trends {
       cursor: { drag: { x: true, y: false } },
       scales: { x: { time: false }, y: { auto: false, range: [scale.min, scale.max] } },
       axes: [
-        { stroke: '#333', grid: { stroke: '#b8b8b8' }, incrs: timeSteps, values: (u, ticks) => ticks.map(axisTime) },
-        { stroke: '#333', grid: { stroke: '#b8b8b8' }, size: 52, values: (u, ticks, axis, space, step) => axisNumbers(ticks, step) },
+        { stroke: '#333', grid: { stroke: '#b8b8b8' }, size: 28, incrs: timeSteps, values: (u, ticks) => ticks.map(axisTime) },
+        { stroke: '#333', grid: { stroke: '#b8b8b8' }, size: 52, space: 18, values: (u, ticks, axis, space, step) => axisNumbers(ticks, step) },
       ],
       series: [{ label: 's' }, ...quantities.map((quantity, i) => ({
         label: pick(quantity.caption), stroke: strokes[i], dash: dashes[i], width: 1.5, points: { show: false },
@@ -119,7 +119,7 @@ export class Trends {
 
   download() {
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([this.record.csv(this.exported)], { type: 'text/csv' }));
+    link.href = URL.createObjectURL(new Blob([this.record.csv(this.timeLine, this.exported)], { type: 'text/csv' }));
     link.download = 'vormel-trends.csv';
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);

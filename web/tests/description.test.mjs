@@ -36,8 +36,11 @@ function startRows(seconds) {
       const number = Number(cells[i]);
       values[name] = Number.isNaN(number) ? cells[i] : number * (description.has(name) ? toUnit[description.quantity(name).unit] ?? 1 : 1);
     });
-    // The derived quantities as the gateway computes them: factor times the sum of the inputs.
-    for (const derived of json.derived) values[derived.name] = derived.factor * derived.inputs.reduce((sum, name) => sum + values[name], 0);
+    // The derived quantities as the gateway computes them: factor times the (weighted) sum of
+    // the inputs.
+    for (const derived of json.derived) {
+      values[derived.name] = derived.factor * derived.inputs.reduce((sum, name, i) => sum + (derived.weights?.[i] ?? 1) * values[name], 0);
+    }
     return values;
   });
 }
@@ -127,6 +130,22 @@ describe('judging a value', () => {
     ];
     for (const [quantity, value, level, mark] of cases) {
       assert.deepEqual(judge(value, quantity), { level, mark }, `${value} with ${quantity.bands.length} bands`);
+    }
+  });
+
+  test('begins near where the description says, and judges a limit only while it acts', () => {
+    const warned = fixture([{ low: 40, high: 60, setpoint: 50 }], [high(80, { warning: 70 })]);
+    const relative = fixture([], [high(undefined, { relativeTo: 'M', factor: 1.04, warning: 1.02 })]);
+    const conditional = fixture([], [high(80, { onlyWhile: [{ quantity: 'N', direction: 'high', threshold: 5 }] })]);
+    const values = { M: 100, N: 6 };
+    const cases = [
+      [warned, 69.9, {}, '', ''], [warned, 70, {}, 'near', '▲'], [warned, 80, {}, 'alarm', '▲'],
+      [relative, 101.9, values, '', ''], [relative, 102, values, 'near', '▲'], [relative, 104, values, 'alarm', '▲'],
+      [relative, 104, {}, '', ''],
+      [conditional, 90, values, 'alarm', '▲'], [conditional, 90, { N: 5 }, '', ''], [conditional, 90, {}, '', ''],
+    ];
+    for (const [quantity, value, known, level, mark] of cases) {
+      assert.deepEqual(judge(value, quantity, (name) => known[name]), { level, mark }, `${value} with ${JSON.stringify(known)}`);
     }
   });
 

@@ -117,7 +117,7 @@ describe('the trends\' record', () => {
     for (const s of [1, 2, 3, 4]) record.sample(s, () => s * 2);
     record.takeHistory({ run: undefined, start: 4, series: { P: [80, 90] } });
     assert.deepEqual(record.time.map((s, i) => [s, record.columns.get('P')[i]]), [[3, 6], [4, 80], [5, 90]]);
-    assert.equal(record.csv(['P']), 'CalcTimeMs,P\n3000,6\n4000,80\n5000,90\n');
+    assert.equal(record.csv('CalcTimeMs', ['P']), 'CalcTimeMs,P\n3000,6\n4000,80\n5000,90\n');
   });
 });
 
