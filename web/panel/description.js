@@ -5,11 +5,16 @@
 // the plant is read here; a name the description does not have is an error, never a default.
 const languages = ['cs', 'en', 'de'];
 
+// The lists a description must have (and its table of units); one missing is an error.
+const lists = ['items', 'derived', 'quantities', 'keyQuantities', 'trends', 'systems', 'equipment', 'commands', 'messages'];
+
 export class Description {
   constructor(json) {
+    for (const list of lists) if (!Array.isArray(json[list])) throw new Error(`the description has no ${list}`);
+    if (typeof json.units !== 'object' || json.units === null) throw new Error('the description has no units');
     this.json = json;
-    this.units = json.units ?? {};
-    const ranges = new Map((json.quantities ?? []).map((q) => [q.name, q]));
+    this.units = json.units;
+    const ranges = new Map(json.quantities.map((q) => [q.name, q]));
     this.quantities = new Map();
     const add = (line, extra) => {
       const scale = ranges.get(line.name);
@@ -17,21 +22,20 @@ export class Description {
         ...line,
         ...extra,
         unit: line.unit ?? '',
-        decimals: line.decimals ?? 0,
         range: scale?.range ?? null,
         bands: scale?.bands ?? [],
         limits: scale?.limits ?? [],
         unitText: this.unitTexts(line.unit ?? '', line.name),
       }));
     };
-    for (const item of json.items ?? []) {
+    for (const item of json.items) {
       for (const line of item.lines) if (!this.quantities.has(line.name)) add(line, { item: item.item, derived: false });
     }
-    for (const line of json.derived ?? []) add(line, { derived: true });
-    this.equipmentById = new Map((json.equipment ?? []).map((e) => [e.id, e]));
-    this.commands = new Map((json.commands ?? []).map((c) => [c.code, c]));
-    this.messages = new Map((json.messages ?? []).map((m) => [m.id, m]));
-    this.trendsById = new Map((json.trends ?? []).map((t) => [t.id, t]));
+    for (const line of json.derived) add(line, { derived: true });
+    this.equipmentById = new Map(json.equipment.map((e) => [e.id, e]));
+    this.commands = new Map(json.commands.map((c) => [c.code, c]));
+    this.messages = new Map(json.messages.map((m) => [m.id, m]));
+    this.trendsById = new Map(json.trends.map((t) => [t.id, t]));
   }
 
   // The unit's text in each language ('' for a quantity without a unit).
@@ -46,39 +50,23 @@ export class Description {
 
   // A published or derived quantity: name, unit, decimals, range, bands, limits, label,
   // caption, symbol, description, values (the texts of a text or flag line), derived.
-  quantity(name) {
-    const quantity = this.quantities.get(name);
-    if (!quantity) throw new Error(`unknown quantity: ${name}`);
-    return quantity;
-  }
+  quantity(name) { return lookup(this.quantities, name, 'quantity'); }
 
-  equipment(id) {
-    const equipment = this.equipmentById.get(id);
-    if (!equipment) throw new Error(`unknown equipment: ${id}`);
-    return equipment;
-  }
+  equipment(id) { return lookup(this.equipmentById, id, 'equipment'); }
 
   // The equipment of a system (primary, secondary, turbine, cooling), in the description's order.
   equipmentOf(systemId) { return this.json.equipment.filter((e) => e.system === systemId); }
 
-  get allEquipment() { return this.json.equipment ?? []; }
-  get items() { return this.json.items ?? []; }
-  get systems() { return this.json.systems ?? []; }
-  get trends() { return this.json.trends ?? []; }
-  get keyQuantities() { return this.json.keyQuantities ?? []; }
-  get messageTable() { return this.json.messages ?? []; }
+  get allEquipment() { return this.json.equipment; }
+  get items() { return this.json.items; }
+  get systems() { return this.json.systems; }
+  get trends() { return this.json.trends; }
+  get keyQuantities() { return this.json.keyQuantities; }
+  get messageTable() { return this.json.messages; }
 
-  trend(id) {
-    const trend = this.trendsById.get(id);
-    if (!trend) throw new Error(`unknown trend: ${id}`);
-    return trend;
-  }
+  trend(id) { return lookup(this.trendsById, id, 'trend'); }
 
-  command(code) {
-    const command = this.commands.get(code);
-    if (!command) throw new Error(`unknown command: ${code}`);
-    return command;
-  }
+  command(code) { return lookup(this.commands, code, 'command'); }
 
   // The command of an equipment that does action ('run', 'stop', …); throws when it has none.
   commandOf(equipmentId, action) {
@@ -87,11 +75,7 @@ export class Description {
     return command.code;
   }
 
-  message(id) {
-    const message = this.messages.get(id);
-    if (!message) throw new Error(`unknown message: ${id}`);
-    return message;
-  }
+  message(id) { return lookup(this.messages, id, 'message'); }
 
   unitSymbol(unitId, lang) { return unitId ? this.unitTexts(unitId, unitId)[checked(lang)] : ''; }
 
@@ -112,6 +96,12 @@ export class Description {
     }
     return held;
   }
+}
+
+function lookup(map, key, what) {
+  const found = map.get(key);
+  if (found === undefined) throw new Error(`unknown ${what}: ${key}`);
+  return found;
 }
 
 function checked(lang) {

@@ -66,6 +66,8 @@ describe('the description reader', () => {
       [() => description.trend('flows'), /unknown trend: flows/],
       [() => description.label('PressurePO', 'fr'), /unknown language: fr/],
       [() => new Description({ ...json, items: [{ item: 'X', lines: [{ line: 1, name: 'Y', unit: 'furlong' }] }] }), /unknown unit: furlong/],
+      [() => new Description({ ...json, keyQuantities: undefined }), /the description has no keyQuantities/],
+      [() => new Description({ ...json, units: undefined }), /the description has no units/],
     ];
     for (const [call, error] of cases) assert.throws(call, error);
   });

@@ -7,50 +7,15 @@
 // and the new run's history with its start message that is no alarm, the command budget, and
 // the language a browser gets. Writes a screenshot of the running panel.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
 
-const gatewayPath = process.env.VORMEL_WEB;
-const serverPath = process.env.VORMEL_SERVER;
+import { chromiumArgs, startGateway, stopGateway } from './gateway.mjs';
+
 const screenshot = process.env.VORMEL_SCREENSHOT ?? join(tmpdir(), 'vormel-panel.png');
-export const chromiumArgs = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-
-// Starts vormel-web (which starts the server); url resolves to its operator URL, viewerUrl to
-// the viewer's (with '--viewer' among args).
-export function startGateway(ddeDir, args = []) {
-  const gateway = spawn(gatewayPath, ['--listen', '127.0.0.1:0', '--server', serverPath, ...args], {
-    // The server logs in the test's own folder, never beside the program.
-    env: {
-      ...process.env, DDE_DIR: ddeDir, QT_QPA_PLATFORM: 'offscreen', VORMEL_LOG_DIR: join(ddeDir, 'logs'),
-    },
-    cwd: ddeDir,
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  let output = '';
-  gateway.stdout.on('data', (chunk) => { output += chunk; });
-  const printed = (role) => new Promise((resolve, reject) => {
-    const find = () => {
-      const match = output.match(new RegExp(`^${role}: (\\S+)$`, 'm'));
-      if (match) resolve(match[1]);
-    };
-    gateway.stdout.on('data', find);
-    gateway.on('exit', (code) => reject(new Error(`vormel-web ended with ${code}`)));
-  });
-  return { gateway, url: printed('operator'), viewerUrl: args.includes('--viewer') ? printed('viewer') : undefined };
-}
-
-// Ends the gateway as Ctrl-C does; it closes the server it started.
-export async function stopGateway(gateway) {
-  if (gateway.exitCode !== null) return;
-  const ended = new Promise((resolve) => gateway.on('exit', resolve));
-  gateway.kill('SIGTERM');
-  await ended;
-}
 
 let ddeDir;
 let profile;
