@@ -74,7 +74,6 @@ function place([x, y], [hw, hh], where) {
     case 'right': return { x: x + hw + 4, y: y + 4, 'text-anchor': 'start' };
     case 'above': return { x, y: y - hh - 5, 'text-anchor': 'middle' };
     case 'below': return { x, y: y + hh + 13, 'text-anchor': 'middle' };
-    case 'inside': return { x, y: y + 4, 'text-anchor': 'middle' };
     default: throw new Error(`no place for a text: ${where}`);
   }
 }
@@ -216,19 +215,23 @@ function union(a, b) {
   return { x, y, width: Math.max(a.x + a.width, b.x + b.width) - x, height: Math.max(a.y + a.height, b.y + b.height) - y };
 }
 
-// A regulating valve: its opening as fill, position and mode A/R beside it.
-function valve(d, g, eq, entry) {
-  const half = [14, 14];
-  const body = d.bowTie(g, entry.at, entry.vertical);
-  const text = d.stateText(g, eq, entry, half, 'right');
+// A body whose fill is the opening of the equipment's position, with the position (and the
+// mode A/R where the equipment has one) beside it.
+function opening(d, g, eq, entry, body, half, where) {
+  const text = d.stateText(g, eq, entry, half, where);
   const position = d.description.quantity(eq.state.position);
-  d.watch([eq.state.position, eq.state.mode], () => {
+  d.watch([eq.state.position, eq.state.mode].filter(Boolean), () => {
     const v = d.store.get(eq.state.position);
-    const mode = d.store.get(eq.state.mode);
+    const mode = eq.state.mode && d.store.get(eq.state.mode);
     d.showOpening(body, position, v);
     text.textContent = `${formatWithUnit(position, v, d.lang)}${mode ? ` ${mode}` : ''}`;
   });
   return { box: boxAround(entry.at, half), half };
+}
+
+// A regulating valve: a bow tie across its pipe.
+function valve(d, g, eq, entry) {
+  return opening(d, g, eq, entry, d.bowTie(g, entry.at, entry.vertical), [14, 14], 'right');
 }
 
 // A hand-operated control with up and down: a valve (its position an opening), a heater's
@@ -237,19 +240,10 @@ function valve(d, g, eq, entry) {
 function updown(d, g, eq, entry) {
   const position = d.description.quantity(eq.state.position);
   if (position.unit !== '%') return setter(d, g, eq, entry, position);
+  if (entry.look !== 'exchanger') return valve(d, g, eq, entry);
   const [x, y] = entry.at;
-  const exchanger = entry.look === 'exchanger';
-  const half = exchanger ? [22, 15] : [14, 14];
-  const body = exchanger
-    ? d.el('rect', { class: 'valve', x: x - 20, y: y - 13, width: 40, height: 26, rx: 4 }, g)
-    : d.bowTie(g, entry.at, entry.vertical);
-  const text = d.stateText(g, eq, entry, half, exchanger ? 'below' : 'right');
-  d.watch([eq.state.position], () => {
-    const v = d.store.get(eq.state.position);
-    d.showOpening(body, position, v);
-    text.textContent = formatWithUnit(position, v, d.lang);
-  });
-  return { box: boxAround(entry.at, half), half };
+  const body = d.el('rect', { class: 'valve', x: x - 20, y: y - 13, width: 40, height: 26, rx: 4 }, g);
+  return opening(d, g, eq, entry, body, [22, 15], 'below');
 }
 
 function setter(d, g, eq, entry, quantity) {
