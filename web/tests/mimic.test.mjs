@@ -179,7 +179,11 @@ describe('the mimics in a browser', () => {
       const { Store } = await import('./store.js');
       // A description of one quantity and two systems, their pages each naming what it lacks.
       const named = (text) => ({ cs: text, en: text, de: text });
+      const none = Object.fromEntries(['derived', 'quantities', 'keyQuantities', 'trends', 'equipment', 'commands', 'messages']
+        .map((list) => [list, []]));
       const fixture = new Reader({
+        ...none,
+        units: {},
         items: [{ item: 'I', lines: [{ line: 1, name: 'Known', type: 'real', unit: '', decimals: 1 }] }],
         systems: [{ id: 'value', name: named('V') }, { id: 'equipment', name: named('E') }],
       });
