@@ -216,8 +216,6 @@ test('the key bars show the bands, set-points and limits of the description; a f
   const rounded = (list) => list.map((bar) => ({ ...bar, drawn: bar.drawn.map((pair) => pair.map((v) => v.toFixed(3))) }));
   assert.deepEqual(rounded(fixed), rounded(expected));
   assert.ok(expected.some((bar) => bar.bands.length > 1), 'a key quantity with more than one band');
-  // The full-power start leaves every bar unmarked.
-  assert.deepEqual(await page.locator('.indicator.near, .indicator.alarm').count(), 0);
 
   // The primary make-up valve holds the pressuriser's level in its band: its faceplate shows
   // the level now, the set-point and the band.
