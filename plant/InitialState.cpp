@@ -216,10 +216,10 @@ void InitTimeAndActuators(TPlantState& p) {
   p.StepControls[scSprays].Init(1, 3, 1);   // sprays
   p.StepControls[scHeaters].Init(1, 5, 1);  // heaters
 
-  p.RcpGroup.Init(p.RcpCountInitial, 4, 4, kPumpRunTime);
-  p.FeedPumpGroup.Init(2, 2, 3, kPumpRunTime);
-  p.CondensatePumpGroup.Init(3, 3, 4, kPumpRunTime);
-  p.CoolingPumpGroup.Init(2, 2, 2, kPumpRunTime);
+  p.RcpGroup.Init(p.RcpCountInitial, 4, kCoolantPumps, kPumpRunTime);
+  p.FeedPumpGroup.Init(2, 2, kFeedPumps, kPumpRunTime);
+  p.CondensatePumpGroup.Init(3, 3, kCondensatePumps, kPumpRunTime);
+  p.CoolingPumpGroup.Init(2, 2, kCoolingPumps, kPumpRunTime);
 }
 
 void InitPlant(TPlantState& p) {

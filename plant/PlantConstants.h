@@ -1,6 +1,7 @@
 // Constants of the plant that both the initial state and the plant model use.
 #pragma once
 
+#include <cstdint>
 #include <numbers>
 
 #include "core/SplitExtended.h"
@@ -28,6 +29,12 @@ inline constexpr Extended kPressuriserVolume = 79;   // m3
 inline constexpr Extended kPressuriserDiameter = 3;  // m
 inline constexpr Extended kMakeupConcentrate = 15;   // g/kg of boric acid in the concentrate
 inline constexpr Extended kPermanentOutflow = 0.8L;  // kg/s of coolant always leaving
+
+// Pumps in each pump group.
+inline constexpr std::uint8_t kCoolantPumps = 4;
+inline constexpr std::uint8_t kFeedPumps = 3;
+inline constexpr std::uint8_t kCondensatePumps = 4;
+inline constexpr std::uint8_t kCoolingPumps = 2;
 
 // Secondary circuit.
 inline constexpr Extended kCoolingWaterFlow = 34400;         // kg/s, cooling pumps at full delivery

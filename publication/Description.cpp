@@ -384,14 +384,16 @@ class TDescription {
       for (const TEquipmentCommand& command : equipment.Commands)
         commands.push_back(EquipmentCommand(command, where));
       FKnown.Add("equipment", equipment.Id);
-      table.push_back({{"id", equipment.Id},
-                       {"system", *equipment.System ? TJson(equipment.System) : TJson(nullptr)},
-                       {"kind", equipment.Kind},
-                       {"name", Json(equipment.Name)},
-                       {"short", Json(equipment.Short)},
-                       {"state", state},
-                       {"values", values},
-                       {"commands", commands}});
+      TJson entry = {{"id", equipment.Id},
+                     {"system", *equipment.System ? TJson(equipment.System) : TJson(nullptr)},
+                     {"kind", equipment.Kind},
+                     {"name", Json(equipment.Name)},
+                     {"short", Json(equipment.Short)},
+                     {"state", state},
+                     {"values", values},
+                     {"commands", commands}};
+      if (equipment.Size) entry["size"] = equipment.Size;
+      table.push_back(std::move(entry));
     }
     for (const TBand& band : Bands()) {
       for (const char* id : band.HeldBy)

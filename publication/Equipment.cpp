@@ -4,8 +4,9 @@
 #include "control/EventEffects.h"
 #include "control/RegulatorBloku.h"
 #include "control/UnitRegulator.h"
-#include "plant/Valves.h"
 #include "core/SimCommands.h"
+#include "plant/PlantConstants.h"
+#include "plant/Valves.h"
 #include "publication/PublishedBlocks.h"
 
 namespace vormel {
@@ -76,9 +77,10 @@ TEquipment UpDown(const char* id, const char* system, TTexts name, TTexts shortN
           {Command(up, "up", position), Command(down, "down", position)}};
 }
 
-// A group of pumps, of which one command starts one more and another stops one.
+// A group of size pumps, of which one command starts one more and another stops one.
 TEquipment Pumps(const char* id, const char* system, TTexts name, TTexts shortName,
-                 std::size_t group, std::uint16_t start, std::uint16_t stop, TLines values) {
+                 std::size_t group, std::uint8_t size, std::uint16_t start, std::uint16_t stop,
+                 TLines values) {
   const std::string count = ControlLineName("PumpsRunning", group);
   return {id,
           system,
@@ -87,7 +89,8 @@ TEquipment Pumps(const char* id, const char* system, TTexts name, TTexts shortNa
           shortName,
           {{"count", {count}}},
           std::move(values),
-          {Command(start, "start", count), Command(stop, "stop", count)}};
+          {Command(start, "start", count), Command(stop, "stop", count)},
+          size};
 }
 
 // Equipment that takes no commands: a vessel, the generator, the grid.
@@ -170,7 +173,7 @@ std::vector<TEquipment> Table() {
       Reactor(),
       Pumps("rcp", "primary",
             {"Hlavní cirkulační čerpadla", "Main coolant pumps", "Hauptkühlmittelpumpen"},
-            {"HCČ", "MCP", "HKP"}, 0, ecRcpStart, ecRcpStop, {"PrutokPO"}),
+            {"HCČ", "MCP", "HKP"}, 0, kCoolantPumps, ecRcpStart, ecRcpStop, {"PrutokPO"}),
       Steps("heaters", {"Ohříváky KO", "Pressuriser heaters", "DH-Heizer"},
             {"ohřev", "heaters", "Heizer"}, scHeaters, ecHeaters, {"HeaterPowerKO"}),
       Steps("sprays", {"Vstřik do KO", "Pressuriser sprays", "DH-Sprühung"},
@@ -207,10 +210,10 @@ std::vector<TEquipment> Table() {
             ecFeedwaterValve, {"FlowNv", "LevelPG"}),
       Pumps("feedpumps", "secondary",
             {"Napájecí čerpadla", "Feedwater pumps", "Speisewasserpumpen"}, {"NČ", "FWP", "SWP"}, 1,
-            ecFeedPumpStart, ecFeedPumpStop, {"FlowNv"}),
+            kFeedPumps, ecFeedPumpStart, ecFeedPumpStop, {"FlowNv"}),
       Pumps("condpumps", "secondary",
             {"Kondenzátní čerpadla", "Condensate pumps", "Kondensatpumpen"}, {"KČ", "CP", "KP"}, 2,
-            ecCondensatePumpStart, ecCondensatePumpStop, {"FlowKond"}),
+            kCondensatePumps, ecCondensatePumpStart, ecCondensatePumpStop, {"FlowKond"}),
       Valve("condvalve", "secondary",
             {"Ventil kondenzátu do NN", "Condensate valve to feedwater tank",
              "Kondensatventil zum Speisewasserbehälter"},
@@ -280,7 +283,7 @@ std::vector<TEquipment> Table() {
               {"síť", "grid", "Netz"}, {}, {"PowerElNet", "HouseLoad"}),
       Pumps("cwpumps", "cooling",
             {"Čerpadla chladicí vody", "Cooling water pumps", "Kühlwasserpumpen"},
-            {"ČCHV", "CWP", "KWP"}, 3, ecCoolingPumpStart, ecCoolingPumpStop,
+            {"ČCHV", "CWP", "KWP"}, 3, kCoolingPumps, ecCoolingPumpStart, ecCoolingPumpStop,
             {"FlowCoolingWater", "TempCWIn", "TempCWOut"}),
       UpDown("outdoor", "cooling", {"Venkovní teplota", "Outdoor temperature", "Außentemperatur"},
              {"venku", "outdoor", "außen"}, "AmbientTemp", ecAmbientUp, ecAmbientDown,

@@ -47,6 +47,7 @@ struct TEquipment {
   std::vector<TStateLines> State;
   std::vector<std::string> Values;  // the quantities shown with it
   std::vector<TEquipmentCommand> Commands;
+  std::uint8_t Size = 0;  // pumps in the group (kind pumps); 0 for the rest
 };
 
 const std::vector<TEquipment>& AllEquipment();

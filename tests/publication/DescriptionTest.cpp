@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -12,6 +13,7 @@
 #include "publication/CsvColumns.h"
 #include "publication/Description.h"
 #include "publication/Quantities.h"
+#include "tests/fakes/InitialUnit.h"
 
 namespace vormel {
 namespace {
@@ -272,6 +274,29 @@ TEST_F(Description, EquipmentTakesTheCommandsOfTheCommandTables) {
         EXPECT_TRUE(messages.contains(refusal)) << piece["id"] << " " << refusal;
     }
   }
+}
+
+// A pump group's size is the number of pumps the plant gives the group whose running count
+// the equipment shows; only pump groups have one.
+TEST_F(Description, PumpGroupsHaveThePlantsNumberOfPumps) {
+  const auto plant = std::make_unique<test::InitialUnit>();
+  const std::map<std::string, const TCerpadla*> groups = {
+      {"PumpsRunning0", &plant->P.RcpGroup},
+      {"PumpsRunning1", &plant->P.FeedPumpGroup},
+      {"PumpsRunning2", &plant->P.CondensatePumpGroup},
+      {"PumpsRunning3", &plant->P.CoolingPumpGroup}};
+  std::set<std::string> shown;
+  for (const json& equipment : Get()["equipment"]) {
+    if (equipment["kind"] != "pumps") {
+      EXPECT_FALSE(equipment.contains("size")) << equipment["id"];
+      continue;
+    }
+    const std::string count = equipment["state"]["count"];
+    ASSERT_TRUE(groups.contains(count)) << count;
+    EXPECT_EQ(equipment["size"], groups.at(count)->Count) << equipment["id"];
+    shown.insert(count);
+  }
+  EXPECT_EQ(shown.size(), groups.size());
 }
 
 // A command that trips or stops something asks for a confirmation first, and no other does.

@@ -1,11 +1,12 @@
 // The operator messages of the run as an alarm list, newest first: simulated and wall time,
-// number, text in the chosen language, priority, acknowledged or not. Acknowledging is this
-// browser's own and never reaches the plant; the browser keeps it across a reload, for the run
-// it was given in. Unacknowledged alarms of priority 1-4 flash (a CSS animation).
+// number, text in the chosen language, priority, acknowledged or not. Which messages are alarms
+// and their priority come from the message table of the description: a message that is no
+// alarm (the run's start, information) is listed but needs no acknowledgement and is not
+// counted. Acknowledging is this browser's own and never reaches the plant; the browser keeps
+// it across a reload, for the run it was given in. Unacknowledged alarms of priority 1-4 flash
+// (a CSS animation).
 import { simClock, wallClock } from './format.js';
 import { t } from './i18n.js';
-
-const priorities = { protection: 1, 'limitation-D': 1, 'limitation-A': 2, 'limitation-B': 3, 'limitation-C': 4, automatic: 5, information: 6 };
 
 // What tells one message from another: the server stamps each with its wall time.
 const messageKey = (m) => `${m.time}|${m.id}|${m.sound}|${m.text}`;
@@ -32,8 +33,8 @@ export class Alarms extends EventTarget {
     this.acked = storedAcks();
   }
 
-  priority(record) { return priorities[this.texts.entry(record)?.class] ?? 6; }
-  unacked() { return this.records.reduce((n, r) => n + (r.acked ? 0 : 1), 0); }
+  // The unacknowledged alarms.
+  unacked() { return this.records.reduce((n, r) => n + (r.alarm && !r.acked ? 1 : 0), 0); }
   ackKey(message) { return `${this.run}|${messageKey(message)}`; }
 
   // The gateway's history of a run (named run) in place of the list: a run's messages are
@@ -53,14 +54,15 @@ export class Alarms extends EventTarget {
   }
 
   record(message) {
-    return { ...message, acked: this.acked.has(this.ackKey(message)), priority: this.priority(message) };
+    const alarm = this.texts.isAlarm(message);
+    return { ...message, alarm, acked: alarm && this.acked.has(this.ackKey(message)), priority: this.texts.priority(message) };
   }
 
   acknowledge(record) { this.acknowledgeEach([record]); }
   acknowledgeAll() { this.acknowledgeEach(this.records); }
 
   acknowledgeEach(records) {
-    for (const record of records) {
+    for (const record of records.filter((r) => r.alarm)) {
       record.acked = true;
       this.acked.delete(this.ackKey(record));  // kept as the newest
       this.acked.add(this.ackKey(record));
@@ -110,7 +112,7 @@ export class Alarms extends EventTarget {
 
   row(record, compact) {
     const tr = document.createElement('tr');
-    tr.className = `p${record.priority}${record.acked ? '' : ' unacked'}`;
+    tr.className = `p${record.priority} ${!record.alarm ? 'info' : record.acked ? 'acked' : 'unacked'}`;
     const cell = (text, cls) => {
       const td = tr.insertCell();
       td.textContent = text;
@@ -122,7 +124,7 @@ export class Alarms extends EventTarget {
     // style or paint.
     const priority = (text) => {
       const td = cell(text, 'prio');
-      if (record.acked || record.priority > 4) return;
+      if (!record.alarm || record.acked || record.priority > 4) return;
       const flash = document.createElement('span');
       flash.className = 'flash';
       flash.textContent = text;
@@ -140,7 +142,9 @@ export class Alarms extends EventTarget {
       priority(t(`prio${record.priority}`));
     }
     const state = cell('');
-    if (record.acked) {
+    if (!record.alarm) {
+      state.textContent = '—';
+    } else if (record.acked) {
       state.textContent = t('yes');
     } else {
       const button = document.createElement('button');

@@ -1,20 +1,23 @@
-// The engineer's table: every line of every published item, with its name, unit, live value
-// and description.
-import { formatValue, unitOf } from './format.js';
-import { t } from './i18n.js';
+// The engineer's table: every line of every published item, with its name, live value, unit
+// and description in the chosen language, all from the description.
+import { formatValue } from './format.js';
+import { language, pick, t } from './i18n.js';
 
-export function engineerTable(container, store, schema) {
+export function engineerTable(container, store, description) {
+  const lang = language();
   const table = document.createElement('table');
   const head = table.createTHead().insertRow();
   for (const key of ['colItem', 'colLine', 'colName', 'colValue', 'colUnit', 'colDescription']) {
     const th = document.createElement('th');
-    th.dataset.i18n = key;
     th.textContent = t(key);
     head.append(th);
   }
   const body = table.createTBody();
-  for (const item of schema.items) {
+  const show = (quantity, v) => (quantity.values ? description.valueText(quantity.name, v, lang) : formatValue(quantity, v));
+  const stops = [];
+  for (const item of description.items) {
     for (const line of item.lines) {
+      const quantity = description.quantity(line.name);
       const row = body.insertRow();
       const cell = (text, cls) => {
         const td = row.insertCell();
@@ -26,20 +29,22 @@ export function engineerTable(container, store, schema) {
       cell(String(line.line), 'num');
       cell(line.name);
       const value = cell('', line.type === 'message' ? 'num' : 'num published');
-      cell(unitOf(line));
-      cell(line.description ?? '');
+      cell(quantity.unitText[lang]);
+      cell(pick(quantity.description));
       if (line.type === 'message') continue;
       // The table is long: its cells are written only while it is shown.
-      store.watch(line.name, (v) => { if (!container.hidden) value.textContent = formatValue(line, v); });
+      stops.push(store.watch(line.name, (v) => { if (!container.hidden) value.textContent = show(quantity, v); }));
       value.dataset.name = line.name;
-      value.dataset.item = item.item;
     }
   }
   container.append(table);
-  // Fills every cell when the table is shown again.
-  return () => {
-    for (const cell of body.querySelectorAll('td[data-name]')) {
-      cell.textContent = formatValue(store.line(cell.dataset.name), store.get(cell.dataset.name));
-    }
+  return {
+    // Fills every cell when the table is shown again.
+    refresh: () => {
+      for (const cell of body.querySelectorAll('td[data-name]')) {
+        cell.textContent = show(description.quantity(cell.dataset.name), store.get(cell.dataset.name));
+      }
+    },
+    dispose: () => { stops.forEach((stop) => stop()); table.remove(); },
   };
 }

@@ -1,19 +1,28 @@
-// A faceplate: the small control of one piece of equipment, with its state, its values and
-// a button for each of its commands. The same faceplate opens from the mimic and stands on
-// the system pages. Under the buttons it says what became of the last command: refused and
-// why, sent and taken by the server, and, when the publications after it show the state it
-// should have changed as it was, that nothing changed.
-import { EffectWatch, effectOf } from './effects.js';
-import { confirmCodes } from './equipment.js';
-import { withUnit } from './format.js';
-import { pick, quantityDescription, quantityName, t } from './i18n.js';
+// A faceplate: the small control of one piece of equipment, built from its description: its
+// state lines (mode, position, step, pumps running, open or closed), the set-points of the
+// bands it holds with the current value of their quantity, its values, and a button for each
+// of its commands. The same faceplate opens from the mimic and stands on the system pages.
+// Under the buttons it says what became of the last command: refused and why (the gateway's
+// reason, or the meaning of the server's refusal message), sent and taken by the server, and,
+// when the publications after it show the line the command changes as it was, that nothing
+// changed.
+import { EffectWatch } from './effects.js';
+import { formatValue, formatWithUnit, unitText } from './format.js';
+import { judge } from './judge.js';
+import { language, pick, t } from './i18n.js';
 
-const modeText = (mode) => (mode === 'A' ? 'A (auto)' : mode === 'R' ? 'R (manual)' : mode ?? '—');
+// The roles of state lines a faceplate shows, in this order, with their caption keys.
+const roles = ['mode', 'position', 'step', 'count', 'state'];
+const arrows = { up: ' ▲', down: ' ▼' };
 
 export function faceplate(eq, ctx) {
+  const { store, description } = ctx;
+  const lang = language();
+  const valueOf = (name) => store.get(name);
   const root = document.createElement('section');
   root.className = 'faceplate box';
   root.setAttribute('aria-label', pick(eq.name));
+  root.dataset.eq = eq.id;
   const title = document.createElement('h3');
   title.textContent = pick(eq.name);
   root.append(title);
@@ -28,122 +37,144 @@ export function faceplate(eq, ctx) {
 
   // The rows by published name, for saying what stayed as it was.
   const rows = new Map();
-  const row = (label, name, show = (v) => withUnit(ctx.store.line(name), v), description) => {
+  const row = (label, name, show, tooltip) => {
     const el = document.createElement('div');
     el.className = 'row';
     const key = document.createElement('span');
     key.className = 'label';
     key.textContent = label;
-    if (description) key.title = description;
+    if (tooltip) key.title = tooltip;
     const value = document.createElement('span');
     value.className = 'num published';
     el.append(key, value);
     root.append(el);
     rows.set(name, { label, show });
-    stops.push(ctx.store.watch(name, (v) => { value.textContent = show(v); }));
+    stops.push(store.watch(name, (v) => {
+      const shown = show(v, el);
+      if (typeof shown === 'string') value.textContent = shown;
+      else value.replaceChildren(...shown);
+    }));
+    return el;
   };
-  const buttons = document.createElement('div');
-  buttons.className = 'buttons';
-  const button = (labelKey, code, enabledWhen) => {
-    const b = document.createElement('button');
-    b.textContent = t(labelKey);
-    b.setAttribute('aria-label', `${pick(eq.name)}: ${t(labelKey)}`);
-    b.disabled = ctx.viewer;
-    if (ctx.viewer) b.title = t('viewerNote');
-    if (confirmCodes.has(code)) b.classList.add('danger');
-    b.addEventListener('click', () => act(b.textContent, code));
-    buttons.append(b);
-    if (enabledWhen) stops.push(ctx.store.watch(enabledWhen.name, (v) => { b.disabled = ctx.viewer || !enabledWhen.test(v); }));
+  // A quantity's current value with its unit, judged against its limits (red past one, amber
+  // near one, with ▲/▼).
+  const quantityRow = (name) => {
+    const quantity = description.quantity(name);
+    row(pick(quantity.label), name, (v, el) => {
+      const { level, mark } = judge(v, quantity, valueOf);
+      el.dataset.level = level;
+      return `${mark ? `${mark} ` : ''}${formatWithUnit(quantity, v, lang)}`;
+    }, pick(quantity.description));
   };
 
+  for (const role of roles) {
+    const name = eq.state[role];
+    if (!name || eq.values.includes(name)) continue;
+    const quantity = description.quantity(name);
+    const show = {
+      mode: (v) => description.valueText(name, v, lang),
+      state: (v) => description.valueText(name, v, lang),
+      count: (v) => pumpsText(v, eq.size),
+    }[role] ?? ((v) => formatWithUnit(quantity, v, lang));
+    row(t(role), name, show, pick(quantity.description));
+  }
+  // The set-points of the bands the equipment holds, each after the current value of its
+  // quantity; the band's description (which regulator, in which mode) is the tooltip.
+  for (const band of description.bandsHeldBy(eq.id)) {
+    const quantity = description.quantity(band.name);
+    if (!rows.has(band.name) && !eq.values.includes(band.name)) quantityRow(band.name);
+    const el = document.createElement('div');
+    el.className = 'row setpoint';
+    const key = document.createElement('span');
+    key.className = 'label';
+    key.textContent = `${t('setpoint')}: ${pick(quantity.label)}`;
+    key.title = pick(band.description);
+    const value = document.createElement('span');
+    value.className = 'num';
+    const range = `${t('band')} ${formatValue(quantity, band.low)}–${formatValue(quantity, band.high)}`;
+    value.textContent = typeof band.setpoint === 'number' ? `${formatWithUnit(quantity, band.setpoint, lang)} (${range})`
+      : `${range} ${unitText(quantity, lang)}`.trim();
+    el.append(key, value);
+    root.append(el);
+  }
+  for (const name of eq.values) quantityRow(name);
+
+  const buttons = document.createElement('div');
+  buttons.className = 'buttons';
   // The watch of the last command's effect, stopped by the next command and by dispose.
   let stopWatch = () => {};
+  const timeLine = description.equipment('simulator').state.time;
   const watchEffect = (name, before) => {
     const watch = new EffectWatch(before);
-    let second = ctx.store.get('CalcTimeMs');
-    stopWatch = ctx.store.onUpdate((values) => {
-      if (!('CalcTimeMs' in values) || values.CalcTimeMs === second) return;
-      second = values.CalcTimeMs;
-      const verdict = watch.second(ctx.store.get(name));
+    let second = store.get(timeLine);
+    stopWatch = store.onUpdate((values) => {
+      if (!(timeLine in values) || values[timeLine] === second) return;
+      second = values[timeLine];
+      const verdict = watch.second(store.get(name));
       if (!verdict) return;
       stopWatch();
       const { label, show } = rows.get(name);
-      if (verdict === 'unchanged') say(`${t('noChange')}: ${label} ${show(before)}`, true);
+      if (verdict === 'unchanged') say(`${t('noChange')}: ${label} ${textOf(show(before))}`, true);
     });
   };
 
-  const act = async (label, code) => {
-    if (confirmCodes.has(code) && !(await ctx.confirm(`${pick(eq.name)}: ${label}`))) return;
+  const act = async (label, command) => {
+    if (command.confirm && !(await ctx.confirm(`${pick(eq.name)}: ${label}`))) return;
     stopWatch();
-    const effect = effectOf(eq, code);
-    const before = ctx.store.get(effect);
+    const before = command.changes ? store.get(command.changes) : undefined;
     say('…', true);
-    let refusedMode = false;
-    const refusal = await ctx.send(code, (message) => {
-      refusedMode = true;
+    let refused = false;
+    const refusal = await ctx.send(command.code, command.refusedBy, (message) => {
+      refused = true;
       stopWatch();
-      say(message);
+      say(`${t('refusedBecause')}: ${message}`);
     });
     if (refusal) {
       say(refusal);
-    } else if (!refusedMode) {
+    } else if (!refused) {
       say(t('sent'), true);
-      if (rows.has(effect)) watchEffect(effect, before);
+      if (rows.has(command.changes)) watchEffect(command.changes, before);
     }
   };
 
-  switch (eq.kind) {
-    case 'valve':
-    case 'steps':
-      row(t(eq.kind === 'steps' ? 'step' : 'position'), eq.position);
-      row(t('mode'), eq.mode, modeText);
-      button('auto', eq.base);
-      button('manual', eq.base + 1);
-      button(eq.kind === 'steps' ? 'up' : 'open', eq.base + 2);
-      button(eq.kind === 'steps' ? 'down' : 'close', eq.base + 3);
-      break;
-    case 'updown':
-      row(t('position'), eq.position);
-      button(eq.upLabel ?? 'open', eq.up);
-      button(eq.downLabel ?? 'close', eq.down);
-      break;
-    case 'pumps':
-      row(t('running'), eq.count);
-      button('start', eq.start);
-      button('stopPump', eq.stop);
-      break;
-    case 'reactor': {
-      row(t('mode'), eq.mode, (v) => t(v ?? '—'));
-      for (const [mode, code] of Object.entries(eq.modes)) button(mode, code);
-      const manual = { name: eq.mode, test: (v) => v === 'Manual' };
-      button('rodsOut', eq.rodsOut, manual);
-      button('rodsIn', eq.rodsIn, manual);
-      break;
+  for (const { code, action, requires, refusedBy, changes } of eq.commands) {
+    const command = { ...description.command(code), refusedBy, changes };
+    const label = `${pick(command.label)}${arrows[action] ?? ''}`;
+    const b = document.createElement('button');
+    b.textContent = label;
+    b.setAttribute('aria-label', `${pick(eq.name)}: ${label}`);
+    b.title = pick(command.description);
+    b.dataset.code = code;
+    if (command.confirm) b.classList.add('danger');
+    b.disabled = ctx.viewer;
+    if (ctx.viewer) b.title = t('viewerNote');
+    b.addEventListener('click', () => act(label, command));
+    buttons.append(b);
+    // A command that needs a state (rods move only in manual) is offered only in it.
+    for (const { line, value } of requires) {
+      stops.push(store.watch(line, (v) => { b.disabled = ctx.viewer || String(v) !== String(value); }));
     }
-    case 'turbine':
-      row(t('mode'), eq.mode, (v) => t(v ?? '—'));
-      row(t('position'), eq.position);
-      for (const [mode, code] of Object.entries(eq.modes)) button(mode, code);
-      button('open', eq.up);
-      button('close', eq.down);
-      button('trip', eq.trip);
-      break;
-    case 'stopvalves':
-      row(t('state'), eq.flag, (v) => t(v ? 'openState' : 'closedState'));
-      button('stopValvesOpen', eq.open);
-      button('stopValvesClose', eq.close);
-      break;
-    case 'breaker':
-      row(t('state'), eq.flag, (v) => t(v ? 'onState' : 'offState'));
-      button('breakerClose', eq.close);
-      button('breakerOpen', eq.open);
-      break;
-    case 'buttons':
-      for (const { label, code } of eq.buttons) button(label, code);
-      break;
   }
-  for (const name of eq.values ?? []) row(quantityName(name), name, undefined, quantityDescription(name, ctx.store.line(name)));
   if (ctx.viewer) say(t('viewerNote'), true);
   root.append(buttons, status);
   return { element: root, dispose: () => { stopWatch(); stops.forEach((stop) => stop()); } };
+}
+
+// A pump group's count: a filled mark per running pump and an outlined one per stopped pump
+// (when the group's size is known), then "running of size".
+function pumpsText(running, size) {
+  if (typeof running !== 'number' || typeof size !== 'number') return running === undefined ? '—' : String(running);
+  const marks = document.createElement('span');
+  marks.className = 'pumpmarks';
+  marks.setAttribute('aria-hidden', 'true');
+  marks.textContent = `${'●'.repeat(Math.min(running, size))}${'○'.repeat(Math.max(0, size - running))} `;
+  const count = document.createElement('span');
+  count.textContent = running < size ? `${running} / ${size} (${size - running} ${t('stopped')})` : `${running} / ${size}`;
+  return [marks, count];
+}
+
+// The text a row shows, for the status line.
+function textOf(shown) {
+  if (typeof shown === 'string') return shown;
+  return shown.filter((node) => node.getAttribute('aria-hidden') !== 'true').map((node) => node.textContent).join('');
 }

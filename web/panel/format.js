@@ -1,17 +1,30 @@
-// Values as the server publishes them: the decimals of the published text and its unit.
-const unitText = { degC: '°C' };
+// Values as the panel shows them: with the decimals of the published text and the unit, both
+// from the quantity's description (Description.quantity).
 
-export function unitOf(line) { return line ? unitText[line.unit] ?? line.unit : ''; }
-
-// The number with the line's decimals; a missing value shows as a dash.
-export function formatValue(line, value) {
+// The number with the quantity's decimals; a missing value shows as a dash. A number of a
+// quantity without decimals is an error: the description gives every quantity its decimals.
+export function formatValue(quantity, value) {
   if (value === undefined || value === null) return '—';
   if (typeof value === 'boolean') return value ? 'true' : 'false';
   if (typeof value !== 'number') return String(value);
-  const decimals = line?.decimals ?? 0;
+  const decimals = quantity?.decimals;
+  if (!Number.isInteger(decimals)) throw new Error(`no decimals for ${quantity?.name ?? 'a value'}`);
   return value.toLocaleString('en-US', {
     minimumFractionDigits: decimals, maximumFractionDigits: decimals, useGrouping: false,
   });
+}
+
+// The unit's text in a language ('' for a quantity without a unit).
+export function unitText(quantity, lang) {
+  const text = quantity.unitText?.[lang];
+  if (text === undefined) throw new Error(`no unit text for ${quantity.name} in ${lang}`);
+  return text;
+}
+
+// The number and its unit ("15.67 MPa"), or the number alone for a quantity without one.
+export function formatWithUnit(quantity, value, lang) {
+  const unit = unitText(quantity, lang);
+  return unit ? `${formatValue(quantity, value)} ${unit}` : formatValue(quantity, value);
 }
 
 // A chart axis's numbers written as every value of the panel: a decimal point, no thousands
@@ -22,11 +35,6 @@ export function axisNumbers(ticks, step) {
   return ticks.map((tick) => tick.toLocaleString('en-US', {
     minimumFractionDigits: decimals, maximumFractionDigits: decimals, useGrouping: false,
   }));
-}
-
-export function withUnit(line, value) {
-  const unit = unitOf(line);
-  return unit ? `${formatValue(line, value)} ${unit}` : formatValue(line, value);
 }
 
 // "yyyymmdd hh:nn:ss.zzz" -> "hh:nn:ss"

@@ -1,46 +1,37 @@
-// The analog indicators of the key quantities: a bar with the regulator's normal band shaded
-// and the limitation and protection thresholds marked (both from the schema), so that the
-// distance to a limit is seen at a glance. Past a limit the value turns red, near one amber,
-// always with ▲ or ▼ beside it.
-import { formatValue, unitOf } from './format.js';
-import { pick } from './i18n.js';
+// The analog indicators of the key quantities (the description's keyQuantities): a bar over
+// the quantity's display range with its normal bands shaded, each band's set-point marked by a
+// small triangle over the bar, and its limitation and protection limits marked by ticks across
+// it; a limit relative to another quantity (the reactor power's, to what the running coolant
+// pumps allow) stands where it is now and moves with that quantity. The value beside the bar
+// is judged as everywhere (judge.js): red with ▲/▼ past a limit, amber near one.
+import { formatValue, formatWithUnit } from './format.js';
+import { judge, thresholdOf } from './judge.js';
+import { language, pick, t } from './i18n.js';
 
-const n = (cs, en, de) => ({ cs, en, de });
+const svgNs = 'http://www.w3.org/2000/svg';
+const width = 200;
 
-// Display scales (where the bar starts and ends); widened to take in every threshold.
-export const keyQuantities = [
-  { name: 'ReactorPower', min: 0, max: 3600, label: n('Výkon reaktoru', 'Reactor power', 'Reaktorleistung') },
-  { name: 'PressurePO', min: 12, max: 18, label: n('Tlak PO', 'Primary pressure', 'Primärdruck') },
-  { name: 'LevelKO', min: 4, max: 12, label: n('Hladina KO', 'Pressuriser level', 'DH-Füllstand') },
-  { name: 'MeanPrimaryTemp', min: 260, max: 340, label: n('Stř. teplota PO', 'Mean prim. temp.', 'Mittl. Primärtemp.') },
-  { name: 'HotLegTemp', min: 260, max: 350, label: n('Horká větev', 'Hot leg', 'Heißer Strang') },
-  { name: 'LevelPG', min: 0, max: 4, label: n('Hladina PG', 'Steam gen. level', 'DE-Füllstand') },
-  { name: 'PressureHPK', min: 3, max: 9, label: n('Tlak páry HPK', 'Steam pressure', 'Frischdampfdruck') },
-  { name: 'SpeedTG', min: 0, max: 3600, label: n('Otáčky TG', 'Turbine speed', 'Turbinendrehzahl') },
-  { name: 'PowerElNet', min: 0, max: 1200, label: n('El. výkon netto', 'Net electric power', 'Netto-Leistung') },
-  { name: 'PressureKond', min: 0, max: 20, label: n('Tlak v kondenzát.', 'Condenser press.', 'Kondensatordruck') },
-];
-const nearShare = 0.05; // amber within this share of the scale from a threshold
-
-export function indicators(container, store, schema) {
+export function indicators(container, store, description) {
   // Everything drawn watches the store until the returned function is called.
   const stops = [];
   const watch = (name, view) => stops.push(store.watch(name, view));
-  const svgNs = 'http://www.w3.org/2000/svg';
-  for (const quantity of keyQuantities) {
-    const bands = (schema.bands ?? []).filter((b) => b.name === quantity.name);
-    const limits = (schema.limits ?? []).filter((l) => l.name === quantity.name);
-    const min = Math.min(quantity.min, ...limits.map((l) => l.threshold), ...bands.map((b) => b.low));
-    const max = Math.max(quantity.max, ...limits.map((l) => l.threshold), ...bands.map((b) => b.high));
-    const x = (v) => Math.max(0, Math.min(200, ((v - min) / (max - min)) * 200));
+  const valueOf = (name) => store.get(name);
+  const lang = language();
+  for (const name of description.keyQuantities) {
+    const quantity = description.quantity(name);
+    const { min, max } = quantity.range;
+    const x = (v) => ((v - min) / (max - min)) * width;
+    const inside = (v) => v >= min && v <= max;
 
     const row = document.createElement('div');
     row.className = 'indicator';
-    const name = document.createElement('span');
-    name.className = 'name';
-    name.textContent = pick(quantity.label);
+    row.dataset.name = name;
+    row.title = explain(quantity, description, lang);
+    const label = document.createElement('span');
+    label.className = 'name';
+    label.textContent = pick(quantity.label);
     const svg = document.createElementNS(svgNs, 'svg');
-    svg.setAttribute('viewBox', '0 0 200 14');
+    svg.setAttribute('viewBox', `0 0 ${width} 18`);
     svg.setAttribute('preserveAspectRatio', 'none');
     svg.setAttribute('aria-hidden', 'true');
     const shape = (tag, attrs) => {
@@ -49,40 +40,64 @@ export function indicators(container, store, schema) {
       svg.append(el);
       return el;
     };
-    shape('rect', { class: 'track', x: 0, y: 2, width: 200, height: 10 });
-    for (const band of bands) shape('rect', { class: 'band', x: x(band.low), y: 2, width: Math.max(1, x(band.high) - x(band.low)), height: 10 });
-    for (const limit of limits) shape('line', { class: 'limit', x1: x(limit.threshold), x2: x(limit.threshold), y1: 0, y2: 14 });
-    const pointer = shape('rect', { class: 'pointer', x: 0, y: 0, width: 3, height: 14 });
+    shape('rect', { class: 'track', x: 0, y: 5, width, height: 10 });
+    for (const band of quantity.bands) {
+      const low = Math.max(min, band.low);
+      const high = Math.min(max, band.high);
+      shape('rect', { class: 'band', x: x(low), y: 5, width: Math.max(1, x(high) - x(low)), height: 10, 'data-low': band.low, 'data-high': band.high });
+    }
+    for (const band of quantity.bands) {
+      if (typeof band.setpoint !== 'number' || !inside(band.setpoint)) continue;
+      const at = x(band.setpoint);
+      shape('path', { class: 'setpoint', d: `M${at - 3},0 L${at + 3},0 L${at},4 Z`, 'data-setpoint': band.setpoint });
+    }
+    for (const limit of quantity.limits) {
+      const tick = shape('line', { class: `limit ${limit.kind}`, y1: 2, y2: 18, 'data-message': limit.message });
+      const place = () => {
+        const threshold = thresholdOf(limit, valueOf);
+        tick.style.display = typeof threshold === 'number' && inside(threshold) ? '' : 'none';
+        if (typeof threshold !== 'number') return;
+        tick.setAttribute('x1', x(threshold));
+        tick.setAttribute('x2', x(threshold));
+        tick.dataset.threshold = threshold;
+      };
+      if (limit.relativeTo) watch(limit.relativeTo, place);
+      else place();
+    }
+    const pointer = shape('rect', { class: 'pointer', x: 0, y: 2, width: 3, height: 16 });
     const value = document.createElement('output');
     value.className = 'num published';
     value.setAttribute('aria-label', pick(quantity.label));
-    row.append(name, svg, value);
+    row.append(label, svg, value);
     container.append(row);
 
-    const line = store.line(quantity.name) ?? { decimals: 1, unit: 'degC' };
-    watch(quantity.name, (v) => {
-      if (typeof v !== 'number') return;
-      pointer.setAttribute('x', x(v) - 1.5);
-      const { level, mark } = judge(v, limits, (max - min) * nearShare);
-      row.className = `indicator ${level}`;
-      value.textContent = `${mark}${formatValue(line, v)} ${unitOf(line)}`;
-    });
+    const show = () => {
+      const v = store.get(name);
+      pointer.style.display = typeof v === 'number' ? '' : 'none';
+      if (typeof v === 'number') pointer.setAttribute('x', Math.max(0, Math.min(width, x(v))) - 1.5);
+      const { level, mark } = judge(v, quantity, valueOf);
+      row.className = `indicator ${level}`.trim();
+      value.textContent = `${mark ? `${mark} ` : ''}${formatWithUnit(quantity, v, lang)}`;
+    };
+    watch(name, show);
+    for (const limit of quantity.limits) if (limit.relativeTo) watch(limit.relativeTo, show);
   }
   return () => stops.forEach((stop) => stop());
 }
 
-// How far a value is from its thresholds: past one ('alarm'), near one ('warn'), or neither.
-// A value of the other sign than a positive low threshold is not under it: a negative reactor
-// period is falling power, not a short period.
-export function judge(value, limits, near) {
-  let result = { level: '', mark: '' };
-  for (const limit of limits) {
-    if (limit.direction === 'low' && limit.threshold > 0 && value < 0) continue;
-    const high = limit.direction === 'high';
-    const beyond = high ? value - limit.threshold : limit.threshold - value;
-    const mark = high ? '▲ ' : '▼ ';
-    if (beyond >= 0) return { level: 'alarm', mark };
-    if (beyond > -near) result = { level: 'warn', mark };
+// The bar's tooltip: the scale, each band with its set-point and who holds it, each limit.
+function explain(quantity, description, lang) {
+  const f = (v) => formatWithUnit(quantity, v, lang);
+  const lines = [`${pick(quantity.description)}: ${formatValue(quantity, quantity.range.min)} … ${f(quantity.range.max)}`];
+  for (const band of quantity.bands) {
+    const setpoint = typeof band.setpoint === 'number' ? `, ${t('setpoint').toLowerCase()} ${f(band.setpoint)}` : '';
+    lines.push(`${t('band')} ${formatValue(quantity, band.low)}–${f(band.high)}${setpoint}: ${pick(band.description)}`);
   }
-  return result;
+  for (const limit of quantity.limits) {
+    const mark = limit.direction === 'high' ? '▲' : '▼';
+    const where = limit.relativeTo ? `${limit.factor} × ${pick(description.quantity(limit.relativeTo).label)}` : f(limit.threshold);
+    const note = limit.note ? ` (${pick(limit.note)})` : '';
+    lines.push(`${mark} ${where}: ${pick(description.message(limit.message).text)}${note}`);
+  }
+  return lines.join('\n');
 }

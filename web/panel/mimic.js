@@ -1,295 +1,507 @@
-// The overview mimic: the whole unit as it flows, left to right, drawn in SVG: reactor with
-// its rod groups and the pressuriser, the primary loop to the steam generator, main steam,
-// turbine and generator, the condenser and the feedwater train along the bottom, cooling
-// water at the bottom right. Every value carries its unit; equipment opens its faceplate.
-import { byId } from './equipment.js';
-import { formatValue, unitOf } from './format.js';
-import { pick, t } from './i18n.js';
-import { judge } from './indicators.js';
+// The mimics: the overview and the system pages, drawn in SVG from their layouts (layout.js).
+// Each piece of equipment is drawn by the symbol of its kind (from the description) and shows
+// its state lines: a valve's opening as its fill with position and mode A/R beside it, a pump
+// group as its pumps, filled while running, a vessel's level as a fill, the reactor's rod
+// groups. Values carry their unit and decimals from the description and are judged against
+// their limits (red past one, amber near one, always with ▲/▼); while data are stale every
+// published text is marked. Equipment is focusable and opens its faceplate on a click, Enter
+// or space.
+//
+// A pump group shows each of its pumps: the running ones first, filled, then the stopped ones,
+// outlined (which pump stopped is not published). While fewer run than the group has, it
+// says "N of M". Pumps that stopped without a stop command from this page (a trip, the
+// limitation, the automatic) are marked tripped until as many are started again: each with a
+// cross over its symbol, and the group's "N of M" in red with ▼. The panel announces every
+// command the server took as a 'panel-command' event on the document (detail: { code }).
+import { formatValue, formatWithUnit } from './format.js';
+import { language, pick } from './i18n.js';
+import { judge } from './judge.js';
+import { layouts } from './layout.js';
 
 const svgNs = 'http://www.w3.org/2000/svg';
-const rodTravel = 350; // rod group position: 0 fully in, 350 fully out
+const words = {
+  of: { cs: 'z', en: 'of', de: 'von' },
+  tripped: { cs: 'vypadlo bez povelu', en: 'stopped without a command', de: 'ohne Befehl ausgefallen' },
+};
 
-export function mimic(svg, store, schema, openFaceplate) {
-  // Everything drawn watches the store until the returned function is called.
-  const stops = [];
-  const watch = (name, view) => stops.push(store.watch(name, view));
-  svg.setAttribute('viewBox', '0 0 1264 480');
+export function mimic(svg, store, description, layoutId, openFaceplate) {
+  const layout = layouts[layoutId];
+  if (!layout) throw new Error(`no mimic layout: ${layoutId}`);
+  linkStyle(svg.ownerDocument);
+  const drawing = new Drawing(svg, store, description, openFaceplate);
+  svg.classList.add('mimic');
+  svg.setAttribute('viewBox', `0 0 ${layout.size[0]} ${layout.size[1]}`);
   svg.setAttribute('role', 'group');
-  const el = (tag, attrs, parent = svg, text) => {
+  svg.setAttribute('aria-label', layoutId === 'overview' ? pick(overviewName) : pick(systemOf(description, layoutId).name));
+  for (const frame of layout.frames ?? []) drawing.frame(frame);
+  for (const pipe of layout.pipes ?? []) drawing.pipe(pipe, layout);
+  for (const [id, entry] of Object.entries(layout.equipment)) drawing.equipment(id, entry);
+  for (const value of layout.values ?? []) drawing.value(value);
+  return () => drawing.stop();
+}
+
+const overviewName = { cs: 'Přehled bloku', en: 'Unit overview', de: 'Blockübersicht' };
+
+function systemOf(description, id) {
+  const system = description.systems.find((s) => s.id === id);
+  if (!system) throw new Error(`unknown system: ${id}`);
+  return system;
+}
+
+// The drawing's own style sheet, linked once into the page.
+function linkStyle(document) {
+  if (document.querySelector('link[href="mimic.css"]')) return;
+  const link = document.createElement('link');
+  link.rel = 'stylesheet';
+  link.href = 'mimic.css';
+  document.head.append(link);
+}
+
+// A point of a pipe's route: an equipment's place or a point [x, y].
+export function routePoint(stop, layout) {
+  if (Array.isArray(stop)) return stop;
+  const entry = layout.equipment[stop];
+  if (!entry) throw new Error(`a pipe goes to ${stop}, which the layout does not place`);
+  return entry.at;
+}
+
+// Where a text goes beside a symbol at [x, y] of half-size [hw, hh]: on a side, or at an
+// offset [dx, dy, anchor].
+function place([x, y], [hw, hh], where) {
+  if (Array.isArray(where)) return { x: x + where[0], y: y + where[1], 'text-anchor': where[2] ?? 'start' };
+  switch (where) {
+    case 'left': return { x: x - hw - 4, y: y + 4, 'text-anchor': 'end' };
+    case 'right': return { x: x + hw + 4, y: y + 4, 'text-anchor': 'start' };
+    case 'above': return { x, y: y - hh - 5, 'text-anchor': 'middle' };
+    case 'below': return { x, y: y + hh + 13, 'text-anchor': 'middle' };
+    default: throw new Error(`no place for a text: ${where}`);
+  }
+}
+
+const clamp = (share) => Math.max(0, Math.min(1, share));
+
+class Drawing {
+  constructor(svg, store, description, openFaceplate) {
+    this.svg = svg;
+    this.store = store;
+    this.description = description;
+    this.openFaceplate = openFaceplate;
+    this.lang = language();
+    this.stops = [];
+    this.trips = pumpTrips(store, description, svg.ownerDocument);
+  }
+
+  stop() { this.stops.forEach((stop) => stop()); }
+
+  el(tag, attrs, parent = this.svg, text) {
     const node = document.createElementNS(svgNs, tag);
     for (const [k, v] of Object.entries(attrs)) node.setAttribute(k, v);
     if (text !== undefined) node.textContent = text;
     parent.append(node);
     return node;
-  };
-  const pipe = (points, thin) => el('polyline', { class: thin ? 'pipe thin' : 'pipe', points });
-  // A text that shows published values, after a caption when given: the returned tspan takes
-  // the value, and a "?" after it (mark) shows while the data are stale.
-  const valueText = (attrs, parent = svg, label = '', mark = ' ?') => {
-    const text = el('text', { ...attrs, class: `${attrs.class} published` }, parent);
-    if (label) el('tspan', { class: 'caption' }, text, `${label} `);
-    const shown = el('tspan', {}, text);
-    el('tspan', { class: 'stale-mark' }, text, mark);
+  }
+
+  // show() now and whenever one of the names changes.
+  watch(names, show) {
+    for (const name of names) this.stops.push(this.store.watch(name, () => show()));
+  }
+
+  // A text of published data: an optional caption, the shown part (returned), and the "?"
+  // that shows while data are stale.
+  published(attrs, parent, caption = '', mark = ' ?') {
+    const text = this.el('text', { ...attrs, class: `${attrs.class} published` }, parent);
+    if (caption) this.el('tspan', { class: 'caption' }, text, `${caption} `);
+    const shown = this.el('tspan', {}, text);
+    this.el('tspan', { class: 'stale-mark' }, text, mark);
     return shown;
-  };
-  const caption = (x, y, text, anchor = 'start') => el('text', { class: 'caption', x, y, 'text-anchor': anchor }, svg, text);
-  const title = (x, y, text, anchor = 'start') => el('text', { class: 'title', x, y, 'text-anchor': anchor }, svg, text);
+  }
 
-  // A live value "label value unit", the number right-aligned at x; past a threshold of the
-  // schema red with ▲/▼, near one amber.
-  const value = (x, y, name, label = '') => {
-    const line = store.line(name) ?? { decimals: 1, unit: 'degC' };
-    const limits = (schema.limits ?? []).filter((l) => l.name === name);
-    const number = valueText({ class: 'value', x, y, 'text-anchor': 'end' }, svg, label);
-    const text = number.parentNode;
-    const unit = unitOf(line);
-    watch(name, (v) => {
-      const { level, mark } = typeof v === 'number' ? judge(v, limits, 0) : { level: '', mark: '' };
+  frame({ at: [x, y], size: [w, h], title, shape }) {
+    if (shape === 'tower') {
+      const [l, r, b] = [x + w * 0.15, x + w * 0.85, y + h];
+      const waist = y + h * 0.6;
+      this.el('path', { class: 'frame', d: `M${l},${b} Q${x + w * 0.3},${waist} ${x + w * 0.25},${y} L${x + w * 0.75},${y} Q${x + w * 0.7},${waist} ${r},${b} Z` });
+    } else {
+      this.el('rect', { class: 'frame', x, y, width: w, height: h, rx: 3 });
+    }
+    if (!title) return;
+    const named = title.system ? systemOf(this.description, title.system) : this.description.equipment(title.equipment);
+    const at = shape === 'tower' ? { x: x + w / 2, y: y - 8, 'text-anchor': 'middle' } : { x: x + 8, y: y + 17 };
+    this.el('text', { class: 'title', ...at }, this.svg, pick(named.name).toLocaleUpperCase(this.lang));
+  }
+
+  pipe({ route, thin }, layout) {
+    const points = route.map((stop) => routePoint(stop, layout).join(',')).join(' ');
+    this.el('polyline', { class: thin ? 'pipe thin' : 'pipe', points });
+  }
+
+  // A value "label number unit", the number right-aligned at the place; judged against its
+  // quantity's limits (those relative to another quantity follow that one too).
+  value({ name, at: [x, y], label = 'symbol' }) {
+    const quantity = this.description.quantity(name);
+    const caption = label === 'none' ? '' : (label === 'symbol' && quantity.symbol) || quantity.caption[this.lang];
+    const shown = this.published({ class: 'value', x, y, 'text-anchor': 'end' }, this.svg, caption);
+    const text = shown.parentNode;
+    const valueOf = (n) => this.store.get(n);
+    const bases = quantity.limits.map((l) => l.relativeTo).filter((n) => n !== undefined);
+    this.watch([name, ...new Set(bases)], () => {
+      const v = this.store.get(name);
+      const { level, mark } = judge(v, quantity, valueOf);
       text.setAttribute('class', `value published ${level}`);
-      number.textContent = `${mark}${formatValue(line, v)}${unit ? ` ${unit}` : ''}`;
+      shown.textContent = `${mark ? `${mark} ` : ''}${formatWithUnit(quantity, v, this.lang)}`;
     });
-    return text;
-  };
+  }
 
-  // Equipment: a focusable group that opens the faceplate on click, Enter or space.
-  const equipment = (id, box) => {
-    const eq = byId.get(id);
-    const g = el('g', { class: 'equipment', tabindex: 0, role: 'button', 'aria-label': pick(eq.name), 'data-eq': id });
-    el('rect', { class: 'hit', ...box }, g);
-    const open = () => openFaceplate(eq, g);
+  // A piece of equipment: a focusable group with its symbol, its short name where the entry
+  // (or else the symbol) puts it, opening the faceplate.
+  equipment(id, entry) {
+    const eq = this.description.equipment(id);
+    const look = entry.look === 'reference' ? reference : symbols[eq.kind];
+    if (!look) throw new Error(`no symbol for ${eq.kind} (${id})`);
+    const placed = { ...entry, caption: entry.caption ?? look.caption ?? 'above' };
+    const g = this.el('g', { class: 'equipment', tabindex: 0, role: 'button', 'aria-label': pick(eq.name), 'data-eq': id });
+    this.el('title', {}, g, pick(eq.name));
+    const hit = this.el('rect', { class: 'hit' }, g);
+    const { box, half } = look(this, g, eq, placed);
+    for (const [k, v] of Object.entries(box)) hit.setAttribute(k, v);
+    if (placed.caption !== false && placed.caption !== 'inline') {
+      this.el('text', { class: 'caption', ...place(entry.at, half, placed.caption) }, g, this.short(eq));
+    }
+    const open = () => this.openFaceplate(eq, g);
     g.addEventListener('click', open);
     g.addEventListener('keydown', (event) => {
       if (event.key === 'Enter' || event.key === ' ') { event.preventDefault(); open(); }
     });
-    return g;
-  };
+  }
 
-  // A valve (bow tie) whose fill is its opening, with position and mode beside it.
-  const valve = (id, x, y, vertical, labelAt = 'right') => {
-    const eq = byId.get(id);
-    const g = equipment(id, { x: x - 14, y: y - 14, width: 28, height: 28 });
+  short(eq) { return pick(eq.short); }
+
+  // The text of the equipment's state beside its symbol, with its short name before it when
+  // the caption is inline.
+  stateText(g, eq, entry, half, where) {
+    return this.published({ class: 'mode', ...place(entry.at, half, entry.state ?? where) }, g,
+      entry.caption === 'inline' ? this.short(eq) : '');
+  }
+
+  // A valve's body: a bow tie across the flow, its fill the opening.
+  bowTie(g, [x, y], vertical) {
     const d = vertical ? `M${x - 8},${y - 10} L${x + 8},${y - 10} L${x - 8},${y + 10} L${x + 8},${y + 10} Z`
       : `M${x - 10},${y - 8} L${x - 10},${y + 8} L${x + 10},${y - 8} L${x + 10},${y + 8} Z`;
-    const body = el('path', { class: 'valve', d }, g);
-    const at = {
-      left: { x: x - 16, y: y + 4, 'text-anchor': 'end' },
-      right: { x: x + 16, y: y + 4, 'text-anchor': 'start' },
-      above: { x, y: y - 14, 'text-anchor': 'middle' },
-    }[labelAt];
-    const text = valueText({ class: 'mode', ...at }, g);
-    const show = () => {
-      const position = store.get(eq.position);
-      const mode = eq.mode ? store.get(eq.mode) : undefined;
-      if (typeof position === 'number') {
-        body.style.fill = '#6e6e6e';
-        body.style.fillOpacity = String(Math.max(0.08, Math.min(1, position / 100)));
-      }
-      text.textContent = `${formatValue(store.line(eq.position), position)} %${mode ? ` ${mode}` : ''}`;
-    };
-    watch(eq.position, show);
-    if (eq.mode) watch(eq.mode, show);
-    return g;
-  };
+    return this.el('path', { class: 'valve', d }, g);
+  }
 
-  // A pump group: filled while any pump runs, with the number running (by default to its
-  // right; label moves it where the right is taken).
-  const pumps = (id, x, y, label = { dx: 15, dy: 4 }) => {
-    const eq = byId.get(id);
-    const g = equipment(id, { x: x - 16, y: y - 16, width: 56, height: 32 });
-    const circle = el('circle', { class: 'pump', cx: x, cy: y, r: 11 }, g);
-    el('path', { d: `M${x - 5},${y - 7} L${x + 8},${y} L${x - 5},${y + 7} Z`, fill: '#222' }, g);
-    const text = valueText({ class: 'mode', x: x + label.dx, y: y + label.dy }, g);
-    watch(eq.count, (n) => {
-      circle.setAttribute('class', n > 0 ? 'pump running' : 'pump');
-      text.textContent = `×${formatValue(null, n)}`;
+  // An opening shown as the body's fill, from nearly empty (closed) to full (open).
+  showOpening(body, quantity, v) {
+    if (typeof v !== 'number') return;
+    const { min, max } = quantity.range;
+    body.style.fill = 'var(--fill)';
+    body.style.fillOpacity = String(Math.max(0.08, clamp((v - min) / (max - min))));
+  }
+}
+
+const boxAround = ([x, y], [hw, hh]) => ({ x: x - hw, y: y - hh, width: 2 * hw, height: 2 * hh });
+
+// The room of a text of about width, by its place and anchor.
+function textBox(text, width) {
+  const x = Number(text.getAttribute('x'));
+  const anchor = text.getAttribute('text-anchor');
+  const left = anchor === 'end' ? x - width : anchor === 'middle' ? x - width / 2 : x;
+  return { x: left, y: Number(text.getAttribute('y')) - 12, width, height: 16 };
+}
+
+function union(a, b) {
+  const x = Math.min(a.x, b.x);
+  const y = Math.min(a.y, b.y);
+  return { x, y, width: Math.max(a.x + a.width, b.x + b.width) - x, height: Math.max(a.y + a.height, b.y + b.height) - y };
+}
+
+// A body whose fill is the opening of the equipment's position, with the position (and the
+// mode A/R where the equipment has one) beside it.
+function opening(d, g, eq, entry, body, half, where) {
+  const text = d.stateText(g, eq, entry, half, where);
+  const position = d.description.quantity(eq.state.position);
+  d.watch([eq.state.position, eq.state.mode].filter(Boolean), () => {
+    const v = d.store.get(eq.state.position);
+    const mode = eq.state.mode && d.store.get(eq.state.mode);
+    d.showOpening(body, position, v);
+    text.textContent = `${formatWithUnit(position, v, d.lang)}${mode ? ` ${mode}` : ''}`;
+  });
+  return { box: boxAround(entry.at, half), half };
+}
+
+// A regulating valve: a bow tie across its pipe.
+function valve(d, g, eq, entry) {
+  return opening(d, g, eq, entry, d.bowTie(g, entry.at, entry.vertical), [14, 14], 'right');
+}
+
+// A hand-operated control with up and down: a valve (its position an opening), a heater's
+// steam valve drawn as the heater it feeds (look 'exchanger'), or a set value such as the
+// outdoor temperature (a thermometer and the value).
+function updown(d, g, eq, entry) {
+  const position = d.description.quantity(eq.state.position);
+  if (position.unit !== '%') return setter(d, g, eq, entry, position);
+  if (entry.look !== 'exchanger') return valve(d, g, eq, entry);
+  const [x, y] = entry.at;
+  const body = d.el('rect', { class: 'valve', x: x - 20, y: y - 13, width: 40, height: 26, rx: 4 }, g);
+  return opening(d, g, eq, entry, body, [22, 15], 'below');
+}
+
+function setter(d, g, eq, entry, quantity) {
+  const [x, y] = entry.at;
+  d.el('path', { class: 'symbol-line', d: `M${x},${y - 9} L${x},${y + 3}` }, g);
+  d.el('circle', { class: 'vessel', cx: x, cy: y + 6, r: 4 }, g);
+  const half = [8, 12];
+  const text = d.stateText(g, eq, entry, half, 'right');
+  text.parentNode.setAttribute('class', 'value published');
+  d.watch([eq.state.position], () => { text.textContent = formatWithUnit(quantity, d.store.get(eq.state.position), d.lang); });
+  return { box: union(boxAround(entry.at, half), textBox(text.parentNode, entry.width ?? 120)), half };
+}
+
+// A step control (pressuriser heaters or sprays): its icon, then step and mode.
+function steps(d, g, eq, entry) {
+  const [x, y] = entry.at;
+  const icon = entry.icon === 'spray'
+    ? `M${x},${y - 6} l-8,10 M${x},${y - 6} l0,12 M${x},${y - 6} l8,10`
+    : `M${x - 15},${y + 4} l6,-8 l6,8 l6,-8 l6,8 l6,-8`;
+  d.el('path', { class: 'symbol-line', d: icon }, g);
+  const half = [16, 8];
+  const text = d.stateText(g, eq, entry, half, 'right');
+  const step = d.description.quantity(eq.state.step);
+  d.watch([eq.state.step, eq.state.mode], () => {
+    text.textContent = `${formatValue(step, d.store.get(eq.state.step))} ${d.store.get(eq.state.mode) ?? ''}`;
+  });
+  return { box: union(boxAround(entry.at, half), textBox(text.parentNode, entry.width ?? 80)), half };
+}
+steps.caption = 'inline';
+
+// A pump group: every pump of the group in a row, the running ones filled, the stopped ones
+// outlined, those stopped without a command crossed; "N of M" while not all run.
+function pumps(d, g, eq, entry) {
+  const [x0, y0] = entry.at;
+  const gap = 24;
+  const size = eq.size;
+  if (!Number.isInteger(size) || size < 1) throw new Error(`pump group ${eq.id} has no size`);
+  const span = (size - 1) * gap;
+  const bodies = [];
+  for (let i = 0; i < size; i++) {
+    const x = entry.vertical ? x0 : x0 - span / 2 + i * gap;
+    const y = entry.vertical ? y0 - span / 2 + i * gap : y0;
+    const pump = d.el('g', { class: 'pump' }, g);
+    d.el('circle', { class: 'pump-body', cx: x, cy: y, r: 10 }, pump);
+    d.el('path', { class: 'pump-arrow', d: `M${x - 4},${y - 6} L${x + 7},${y} L${x - 4},${y + 6} Z` }, pump);
+    d.el('path', { class: 'trip-mark', d: `M${x - 9},${y - 9} L${x + 9},${y + 9} M${x + 9},${y - 9} L${x - 9},${y + 9}` }, pump);
+    bodies.push(pump);
+  }
+  const half = entry.vertical ? [12, span / 2 + 12] : [span / 2 + 12, 12];
+  const text = d.stateText(g, eq, entry, half, 'right');
+  const tooltip = g.querySelector('title');
+  const count = d.description.quantity(eq.state.count);
+  d.watch([eq.state.count], () => {
+    const running = d.store.get(eq.state.count);
+    const known = typeof running === 'number';
+    const tripped = d.trips.tripped(eq.id);
+    bodies.forEach((pump, i) => {
+      const state = known && i < running ? 'running' : known && i < running + tripped ? 'tripped' : 'stopped';
+      pump.setAttribute('class', `pump ${state}`);
     });
-    return g;
-  };
+    const short = known && running < size;
+    text.parentNode.setAttribute('class', `mode published${tripped ? ' alarm' : ''}`);
+    text.textContent = !known ? formatValue(count, running)
+      : short ? `${tripped ? '▼ ' : ''}${formatValue(count, running)} ${pick(words.of)} ${size}` : '';
+    tooltip.textContent = `${pick(eq.name)}: ${formatValue(count, running)} ${pick(words.of)} ${size}`
+      + (tripped ? `; ${tripped} ${pick(words.tripped)}` : '');
+  });
+  return { box: boxAround(entry.at, half), half };
+}
 
-  // A vessel with its level drawn as a fill between min and max of the scale.
-  const vessel = (x, y, w, h, levelName, min, max) => {
-    el('rect', { class: 'vessel', x, y, width: w, height: h, rx: 6 });
-    if (!levelName) return;
-    const fill = el('rect', { class: 'fill', x: x + 2, width: w - 4, y: y + h - 2, height: 0, 'fill-opacity': 0.45 });
-    watch(levelName, (v) => {
+// A vessel: its level (when it has one) as a fill over its quantity's display range, and its
+// short name above or inside.
+function vessel(d, g, eq, entry) {
+  const [cx, cy] = entry.at;
+  const [w, h] = entry.size;
+  const x = cx - w / 2;
+  const y = cy - h / 2;
+  d.el('rect', { class: 'vessel', x, y, width: w, height: h, rx: Math.min(6, w / 4) }, g);
+  if (eq.state.level) {
+    const level = d.description.quantity(eq.state.level);
+    const fill = d.el('rect', { class: 'fill', x: x + 2, width: w - 4, y: y + h - 2, height: 0 }, g);
+    d.watch([eq.state.level], () => {
+      const v = d.store.get(eq.state.level);
       if (typeof v !== 'number') return;
-      const share = Math.max(0, Math.min(1, (v - min) / (max - min)));
+      const share = clamp((v - level.range.min) / (level.range.max - level.range.min));
       fill.setAttribute('y', y + h - 2 - share * (h - 4));
       fill.setAttribute('height', share * (h - 4));
     });
-  };
-
-  // ---- Primary circuit ----
-  const lsBox = equipment('limitation', { x: 8, y: 6, width: 190, height: 30 });
-  el('rect', { class: 'vessel', x: 10, y: 8, width: 186, height: 26, rx: 3 }, lsBox);
-  el('text', { class: 'title', x: 20, y: 26 }, lsBox, 'LS  A · C · D');
-
-  // Reactor with the five rod groups.
-  const reactor = equipment('reactor', { x: 30, y: 80, width: 150, height: 290 });
-  el('rect', { class: 'vessel', x: 40, y: 100, width: 130, height: 260, rx: 30 }, reactor);
-  el('text', { class: 'title', x: 105, y: 92, 'text-anchor': 'middle' }, reactor, pick({ cs: 'REAKTOR', en: 'REACTOR', de: 'REAKTOR' }));
-  for (let group = 1; group <= 5; group++) {
-    const x = 52 + (group - 1) * 22;
-    const slot = el('rect', { class: 'rodslot', x, y: 130, width: 14, height: 180 }, reactor);
-    const rod = el('rect', { class: 'rod', x, y: 130, width: 14, height: 0 }, reactor);
-    el('text', { class: 'caption', x: x + 7, y: 324, 'text-anchor': 'middle' }, reactor, String(group));
-    // The groups stand 22 px apart: the mark goes without a space.
-    const position = valueText({ class: 'caption rodpos', x: x + 7, y: 342, 'text-anchor': 'middle' }, reactor, '', '?');
-    const show = () => {
-      const p = store.get(`RodGroupPosition${group}`);
-      if (typeof p === 'number') rod.setAttribute('height', (180 * Math.max(0, Math.min(rodTravel, rodTravel - p))) / rodTravel);
-      position.textContent = formatValue(null, p);
-      slot.setAttribute('class', store.get('CurrentRodGroup') === group ? 'rodslot current' : 'rodslot');
-    };
-    watch(`RodGroupPosition${group}`, show);
-    watch('CurrentRodGroup', show);
   }
-  const reactorMode = valueText({ class: 'mode', x: 105, y: 118, 'text-anchor': 'middle' }, reactor);
-  watch('ReactorModeText', (m) => { reactorMode.textContent = m ? t(m) : ''; });
-  value(180, 392, 'ReactorPower', 'N');
-  value(180, 408, 'CoreThermalPower', 'Q');
-  value(180, 424, 'Reaktivita', 'ρ');
-  value(180, 440, 'ReactorPeriod', 'T');
-  value(180, 456, 'BoricAcidConc', 'cB');
+  title(d, g, eq, entry, [w / 2, h / 2]);
+  return { box: boxAround(entry.at, [w / 2, h / 2]), half: [w / 2, h / 2] };
+}
+vessel.caption = false;
 
-  // Pressuriser on the hot leg, with heaters and sprays.
-  vessel(230, 50, 46, 150, 'LevelKO', 0, 12);
-  title(226, 44, 'KO');
-  value(370, 70, 'PressurePO', 'p');
-  value(370, 86, 'LevelKO', 'H');
-  value(370, 102, 'TempKO', 't');
-  const heaters = equipment('heaters', { x: 282, y: 166, width: 96, height: 30 });
-  el('path', { d: 'M238,188 l6,-8 l6,8 l6,-8 l6,8 l6,-8', stroke: '#222', fill: 'none', 'stroke-width': 2 }, heaters);
-  const heaterText = valueText({ class: 'mode', x: 286, y: 186 }, heaters);
-  const sprays = equipment('sprays', { x: 282, y: 106, width: 80, height: 22 });
-  el('path', { d: 'M253,58 l-8,10 M253,58 l0,12 M253,58 l8,10', stroke: '#222', 'stroke-width': 2 }, sprays);
-  const sprayText = valueText({ class: 'mode', x: 286, y: 121 }, sprays);
-  const steps = (text, step, mode, label) => {
-    const show = () => { text.textContent = `${label} ${formatValue(null, store.get(step))} ${store.get(mode) ?? ''}`; };
-    watch(step, show);
-    watch(mode, show);
-  };
-  steps(heaterText, 'StepControlStep1', 'StepControlModeText1', pick({ cs: 'ohřev', en: 'heaters', de: 'Heizer' }));
-  steps(sprayText, 'StepControlStep0', 'StepControlModeText0', pick({ cs: 'vstřik', en: 'sprays', de: 'Sprühung' }));
-  pipe('253,200 253,150');
+// The title of a large symbol: its short name in capitals above it (or at title: a place).
+function title(d, g, eq, entry, half) {
+  if (entry.title === false) return;
+  const where = entry.title ?? 'above';
+  const at = where === 'top' ? { x: entry.at[0] - half[0] + 6, y: entry.at[1] - half[1] + 16, 'text-anchor': 'start' }
+    : place(entry.at, half, where);
+  d.el('text', { class: 'title', ...at }, g, d.short(eq).toLocaleUpperCase(d.lang));
+}
 
-  // Primary loop: hot leg to the steam generator, cold leg back through the coolant pumps.
-  pipe('170,150 430,150');
-  pipe('430,330 170,330');
-  value(420, 142, 'HotLegTemp', pick({ cs: 'horká', en: 'hot', de: 'heiß' }));
-  value(420, 322, 'ColdLegTemp', pick({ cs: 'studená', en: 'cold', de: 'kalt' }));
-  value(420, 350, 'PrutokPO', 'G');
-  pumps('rcp', 262, 330);
-  caption(262, 312, pick({ cs: 'HCČ', en: 'MCP', de: 'HKP' }), 'middle');
+// The reactor: its vessel with the rod groups (each drawn as far in as it is, the group that
+// moves now outlined), the groups' positions under them and the regulator's mode.
+function reactor(d, g, eq, entry) {
+  const [cx, cy] = entry.at;
+  const [w, h] = entry.size;
+  const x = cx - w / 2;
+  const y = cy - h / 2;
+  d.el('rect', { class: 'vessel', x, y, width: w, height: h, rx: 30 }, g);
+  title(d, g, eq, entry, [w / 2, h / 2]);
+  const groups = eq.state.groups;
+  const slot = { top: y + 30, height: h - 80, width: 14 };
+  const spacing = (w - 24 - slot.width) / (groups.length - 1);
+  groups.forEach((name, index) => {
+    const travel = d.description.quantity(name);
+    const sx = x + 12 + index * spacing;
+    const slotRect = d.el('rect', { class: 'rodslot', x: sx, y: slot.top, width: slot.width, height: slot.height }, g);
+    const rod = d.el('rect', { class: 'rod', x: sx, y: slot.top, width: slot.width, height: 0 }, g);
+    d.el('text', { class: 'caption', x: sx + 7, y: slot.top + slot.height + 14, 'text-anchor': 'middle' }, g, String(index + 1));
+    // The groups stand close together: the stale mark goes without a space.
+    const position = d.published({ class: 'caption rodpos', x: sx + 7, y: slot.top + slot.height + 32, 'text-anchor': 'middle' }, g, '', '?');
+    d.watch([name, eq.state.group], () => {
+      const p = d.store.get(name);
+      const { min, max } = travel.range;
+      if (typeof p === 'number') rod.setAttribute('height', slot.height * clamp((max - p) / (max - min)));
+      position.textContent = formatValue(travel, p);
+      slotRect.setAttribute('class', d.store.get(eq.state.group) === index + 1 ? 'rodslot current' : 'rodslot');
+    });
+  });
+  const mode = d.published({ class: 'mode', x: cx, y: y + 18, 'text-anchor': 'middle' }, g);
+  d.watch([eq.state.mode], () => { mode.textContent = d.description.valueText(eq.state.mode, d.store.get(eq.state.mode), d.lang); });
+  return { box: boxAround(entry.at, [w / 2 + 10, h / 2 + 20]), half: [w / 2, h / 2] };
+}
+reactor.caption = false;
 
-  // Make-up and boron under the loop.
-  pipe('230,330 230,428 250,428', true);
-  pipe('230,382 250,382', true);
-  valve('makeup', 262, 382, false);
-  valve('letdown', 262, 428, false);
-  valve('boric', 350, 382, false);
-  valve('clean', 350, 428, false);
-  caption(262, 366, pick({ cs: 'doplňování', en: 'make-up', de: 'Einspeisung' }), 'middle');
-  caption(262, 412, pick({ cs: 'odpouštění', en: 'letdown', de: 'Ablass' }), 'middle');
-  caption(350, 366, pick({ cs: 'H3BO3', en: 'boric acid', de: 'Borsäure' }), 'middle');
-  caption(350, 412, pick({ cs: 'čistý kond.', en: 'clean cond.', de: 'Reinkond.' }), 'middle');
-  value(320, 470, 'MakeupFlow', pick({ cs: 'dopl.', en: 'make-up', de: 'Einsp.' }));
-  value(424, 470, 'LetdownFlow', pick({ cs: 'odp.', en: 'letdown', de: 'Ablass' }));
+// The turbine: its control valve (opening as fill and position) at entry.valve, the casing,
+// and the turbine regulator's mode under it.
+function turbine(d, g, eq, entry) {
+  const [cx, cy] = entry.at;
+  const [w, h] = entry.size ?? [120, 100];
+  const left = cx - w / 2;
+  const right = cx + w / 2;
+  d.el('path', { class: 'vessel', d: `M${left},${cy - h / 4} L${right},${cy - h / 2} L${right},${cy + h / 2} L${left},${cy + h / 4} Z` }, g);
+  d.el('text', { class: 'title', x: cx, y: cy + 4, 'text-anchor': 'middle' }, g, d.short(eq));
+  const [vx, vy] = entry.valve;
+  d.el('polyline', { class: 'pipe', points: `${vx + 10},${vy} ${left},${vy}` }, g);
+  const body = d.bowTie(g, entry.valve, false);
+  const position = d.description.quantity(eq.state.position);
+  const valveText = d.published({ class: 'mode', ...place(entry.valve, [14, 14], 'below') }, g);
+  const mode = d.published({ class: 'mode', x: cx, y: cy + h / 2 + 16, 'text-anchor': 'middle' }, g);
+  d.watch([eq.state.position], () => {
+    const v = d.store.get(eq.state.position);
+    d.showOpening(body, position, v);
+    valveText.textContent = formatWithUnit(position, v, d.lang);
+  });
+  d.watch([eq.state.mode], () => { mode.textContent = d.description.valueText(eq.state.mode, d.store.get(eq.state.mode), d.lang); });
+  const x = Math.min(vx - 12, left);
+  return { box: { x, y: cy - h / 2, width: right - x, height: h + 22 }, half: [w / 2, h / 2] };
+}
+turbine.caption = false;
 
-  // Steam generator.
-  vessel(430, 110, 60, 270, 'LevelPG', 0, 4);
-  title(460, 104, 'PG', 'middle');
-  value(580, 200, 'LevelPG', 'H');
-  value(580, 216, 'TempPG', 't');
-  value(580, 232, 'FlowSteamPG', 'G');
+function generator(d, g, eq, entry) {
+  const [x, y] = entry.at;
+  const r = entry.r ?? 32;
+  d.el('circle', { class: 'vessel', cx: x, cy: y, r }, g);
+  d.el('text', { class: 'title', x, y: y + 5, 'text-anchor': 'middle' }, g, d.short(eq));
+  return { box: boxAround(entry.at, [r, r]), half: [r, r] };
+}
+generator.caption = false;
 
-  // ---- Main steam, turbine, generator ----
-  pipe('460,110 460,70 800,70');
-  value(560, 62, 'PressureHPK', 'p');
-  pipe('600,70 600,30', true);
-  valve('dumpatm', 600, 44, true, 'right');
-  caption(612, 22, 'PSA → atm');
-  pipe('660,70 660,240 820,240', true);
-  valve('dumpcond', 660, 150, true, 'right');
-  caption(668, 120, 'PSK');
-  const stopValves = equipment('stopvalves', { x: 692, y: 56, width: 28, height: 28 });
-  const stopBody = el('path', { class: 'valve', d: 'M696,60 L696,80 L716,60 L716,80 Z' }, stopValves);
-  el('line', { x1: 706, y1: 70, x2: 706, y2: 52, stroke: '#222', 'stroke-width': 2 }, stopValves);
-  el('rect', { x: 700, y: 46, width: 12, height: 6, fill: '#222' }, stopValves);
-  caption(706, 100, pick({ cs: 'RZV', en: 'stop v.', de: 'SSV' }), 'middle');
-  watch('StopValvesOpen', (open) => { stopBody.setAttribute('class', open ? 'valve open' : 'valve'); });
+// A flag shown as fill: filled while it is true (a closed breaker, open stop valves).
+function flagFill(d, body, eq) {
+  d.watch([eq.state.state], () => { body.classList.toggle('open', d.store.get(eq.state.state) === true); });
+}
 
-  const turbine = equipment('turbine', { x: 740, y: 30, width: 220, height: 130 });
-  el('path', { class: 'valve', d: 'M742,60 L742,80 L762,60 L762,80 Z' }, turbine);
-  const turbineValveText = valueText({ class: 'mode', x: 752, y: 100, 'text-anchor': 'middle' }, turbine);
-  watch('SteamRegulatorPosition1', (v) => { turbineValveText.textContent = `${formatValue(null, v)} %`; });
-  el('path', { class: 'vessel', d: 'M820,55 L940,30 L940,130 L820,105 Z' }, turbine);
-  el('text', { class: 'title', x: 880, y: 84, 'text-anchor': 'middle' }, turbine, 'TG');
-  const turbineMode = valueText({ class: 'mode', x: 880, y: 148, 'text-anchor': 'middle' }, turbine);
-  watch('TurbineModeText', (m) => { turbineMode.textContent = m ? t(m) : ''; });
-  pipe('762,70 820,70');
-  pipe('940,80 978,80');
-  el('circle', { class: 'vessel', cx: 1010, cy: 80, r: 32 });
-  el('text', { class: 'title', x: 1010, y: 85, 'text-anchor': 'middle' }, svg, 'G');
-  value(1000, 180, 'SpeedTG', 'n');
-  value(1000, 196, 'PowerTG', 'P');
-  const breaker = equipment('breaker', { x: 1058, y: 62, width: 40, height: 36 });
-  const breakerBox = el('rect', { class: 'valve', x: 1066, y: 68, width: 24, height: 24 }, breaker);
-  el('text', { class: 'caption', x: 1078, y: 112, 'text-anchor': 'middle' }, breaker, pick({ cs: 'vypínač', en: 'breaker', de: 'Schalter' }));
-  watch('BreakerClosed', (closed) => { breakerBox.setAttribute('class', closed ? 'valve open' : 'valve'); });
-  pipe('1042,80 1066,80');
-  pipe('1090,80 1180,80');
-  caption(1186, 84, pick({ cs: 'síť', en: 'grid', de: 'Netz' }));
-  value(1250, 110, 'PowerElNet', pick({ cs: 'netto', en: 'net', de: 'netto' }));
-  value(1250, 126, 'HouseLoad', pick({ cs: 'vl. spotř.', en: 'house', de: 'Eigenb.' }));
+function breaker(d, g, eq, entry) {
+  const [x, y] = entry.at;
+  flagFill(d, d.el('rect', { class: 'valve', x: x - 12, y: y - 12, width: 24, height: 24 }, g), eq);
+  return { box: boxAround(entry.at, [18, 18]), half: [12, 12] };
+}
 
-  // ---- Condenser and cooling water ----
-  pipe('900,130 900,200');
-  vessel(820, 200, 160, 90, 'LevelKond', 0, 2);
-  title(826, 216, pick({ cs: 'KONDENZÁTOR', en: 'CONDENSER', de: 'KONDENSATOR' }));
-  value(970, 236, 'PressureKond', 'p');
-  value(970, 252, 'LevelKond', 'H');
-  value(970, 268, 'TempKond', 't');
-  valve('secmakeup', 850, 312, true, 'left');
-  valve('secdischarge', 950, 312, true, 'right');
-  pipe('850,290 850,300', true);
-  pipe('950,290 950,300', true);
-  pipe('980,220 1060,220 1060,300', true);
-  pipe('980,270 1030,270', true);
-  pumps('cwpumps', 1060, 318);
-  const outdoor = equipment('outdoor', { x: 1100, y: 200, width: 160, height: 130 });
-  el('rect', { class: 'vessel', x: 1104, y: 204, width: 152, height: 122, rx: 3 }, outdoor);
-  el('text', { class: 'title', x: 1112, y: 222 }, outdoor, pick({ cs: 'CHLADICÍ VODA', en: 'COOLING WATER', de: 'KÜHLWASSER' }));
-  value(1250, 242, 'TempCWIn', pick({ cs: 'vstup', en: 'in', de: 'ein' }));
-  value(1250, 258, 'TempCWOut', pick({ cs: 'výstup', en: 'out', de: 'aus' }));
-  value(1250, 274, 'FlowCoolingWater', 'G');
-  value(1250, 300, 'AmbientTemp', pick({ cs: 'venku', en: 'outdoor', de: 'außen' }));
-  value(1250, 316, 'TempCWMean', pick({ cs: 'střední', en: 'mean', de: 'mittel' }));
+function stopvalves(d, g, eq, entry) {
+  const [x, y] = entry.at;
+  flagFill(d, d.bowTie(g, entry.at, false), eq);
+  d.el('path', { class: 'symbol-line', d: `M${x},${y} L${x},${y - 18}` }, g);
+  d.el('rect', { class: 'actuator', x: x - 6, y: y - 24, width: 12, height: 6 }, g);
+  return { box: boxAround([x, y - 6], [14, 20]), half: [12, 10] };
+}
 
-  // ---- Feedwater train along the bottom, from the condenser back to the steam generator ----
-  pipe('900,290 900,430 460,430 460,380');
-  pumps('condpumps', 820, 430);
-  valve('condvalve', 770, 430, false, 'above');
-  const lp = equipment('lpheater', { x: 680, y: 390, width: 60, height: 60 });
-  el('rect', { class: 'vessel', x: 690, y: 415, width: 44, height: 30, rx: 4 }, lp);
-  el('text', { class: 'caption', x: 712, y: 410, 'text-anchor': 'middle' }, lp, 'NTO');
-  const lpText = valueText({ class: 'mode', x: 712, y: 462, 'text-anchor': 'middle' }, lp);
-  watch('RegulatorPosition12', (v) => { lpText.textContent = `${formatValue(null, v)} %`; });
-  vessel(585, 410, 80, 38, 'LevelNN', 0, 4);
-  const tank = equipment('tanksteam', { x: 585, y: 380, width: 80, height: 30 });
-  el('text', { class: 'title', x: 625, y: 402, 'text-anchor': 'middle' }, tank, 'NN');
-  const tankText = valueText({ class: 'mode', x: 662, y: 402 }, tank);
-  watch('RegulatorPosition14', (v) => { tankText.textContent = `${formatValue(null, v)} %`; });
-  value(660, 476, 'LevelNN', 'H');
-  pumps('feedpumps', 555, 430, { dx: 2, dy: -15 });
-  const hp = equipment('hpheater', { x: 495, y: 440, width: 50, height: 40 });
-  el('rect', { class: 'vessel', x: 500, y: 446, width: 40, height: 22, rx: 4 }, hp);
-  el('text', { class: 'caption', x: 495, y: 461, 'text-anchor': 'end' }, hp, 'VTO');
-  const hpText = valueText({ class: 'mode', x: 546, y: 462 }, hp);
-  watch('RegulatorPosition13', (v) => { hpText.textContent = `${formatValue(null, v)} %`; });
-  valve('feedvalve', 460, 400, true, 'left');
-  value(580, 250, 'FlowNv', pick({ cs: 'napáj.', en: 'feed', de: 'Speise' }));
-  value(860, 476, 'FlowKond', pick({ cs: 'kond.', en: 'cond.', de: 'Kond.' }));
-  return () => stops.forEach((stop) => stop());
+// The grid: a pylon at the end of the line.
+function grid(d, g, eq, entry) {
+  const [x, y] = entry.at;
+  d.el('path', { class: 'symbol-line', d: `M${x - 9},${y + 12} L${x},${y - 12} L${x + 9},${y + 12} M${x - 8},${y - 4} L${x + 8},${y - 4} M${x - 5},${y + 4} L${x + 5},${y + 4}` }, g);
+  return { box: boxAround(entry.at, [14, 14]), half: [10, 12] };
+}
+
+// The limitation system's buttons: a box with their names.
+function buttons(d, g, eq, entry) {
+  const [cx, cy] = entry.at;
+  const [w, h] = entry.size;
+  d.el('rect', { class: 'vessel', x: cx - w / 2, y: cy - h / 2, width: w, height: h, rx: 3 }, g);
+  d.el('text', { class: 'title', x: cx, y: cy + 5, 'text-anchor': 'middle' }, g, d.short(eq));
+  return { box: boxAround(entry.at, [w / 2 + 2, h / 2 + 2]), half: [w / 2, h / 2] };
+}
+buttons.caption = false;
+
+// Equipment of another page, where a line leaves this one: an arrow box with its short name.
+function reference(d, g, eq, entry) {
+  const [x, y] = entry.at;
+  const w = entry.width ?? 56;
+  d.el('path', { class: 'reference', d: `M${x - w / 2},${y - 11} L${x + w / 2 - 10},${y - 11} L${x + w / 2},${y} L${x + w / 2 - 10},${y + 11} L${x - w / 2},${y + 11} Z` }, g);
+  d.el('text', { class: 'caption', x: x - 4, y: y + 4, 'text-anchor': 'middle' }, g, d.short(eq));
+  return { box: boxAround(entry.at, [w / 2 + 2, 13]), half: [w / 2, 11] };
+}
+reference.caption = false;
+
+const symbols = { valve, updown, steps, pumps, vessel, reactor, turbine, generator, breaker, stopvalves, grid, buttons };
+// The kinds of equipment the mimics can draw.
+export const drawnKinds = Object.freeze(Object.keys(symbols));
+
+// Per store, the pumps of each group that stopped without a stop command from this page: a
+// drop of a group's running count beyond the stop commands sent for it adds to them, a rise
+// takes from them. Kept apart from any one drawing, so that a redrawn mimic (another language)
+// and every page show the same.
+const tripsByStore = new WeakMap();
+
+function pumpTrips(store, description, document) {
+  if (tripsByStore.has(store)) return tripsByStore.get(store);
+  const groups = new Map();
+  for (const eq of description.allEquipment.filter((e) => e.kind === 'pumps')) {
+    const stop = eq.commands.find((c) => c.action === 'stop').code;
+    const start = eq.commands.find((c) => c.action === 'start').code;
+    const group = { stop, start, running: undefined, commanded: 0, tripped: 0 };
+    groups.set(eq.id, group);
+    store.watch(eq.state.count, (running) => {
+      if (typeof running !== 'number') return;
+      if (typeof group.running === 'number') {
+        const drop = group.running - running;
+        if (drop > 0) {
+          const commanded = Math.min(drop, group.commanded);
+          group.commanded -= commanded;
+          group.tripped += drop - commanded;
+        } else if (drop < 0) {
+          group.tripped = Math.max(0, group.tripped + drop);
+        }
+      }
+      group.running = running;
+    });
+  }
+  document.addEventListener('panel-command', ({ detail }) => {
+    for (const group of groups.values()) {
+      if (detail.code === group.stop) group.commanded = Math.min(group.commanded + 1, group.running ?? 0);
+      if (detail.code === group.start) group.commanded = 0;
+    }
+  });
+  const trips = { tripped: (id) => groups.get(id)?.tripped ?? 0 };
+  tripsByStore.set(store, trips);
+  return trips;
 }

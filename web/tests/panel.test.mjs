@@ -1,55 +1,21 @@
 // The panel end to end: the real server started by the real gateway on loopback, in a DDE
 // directory of the test's own, operated from Debian's Chromium as a trainee would: run, speed,
-// a main coolant pump stopped from the mimic and the limitation that follows in the alarm
-// list, in Czech and then in English; stop. Then what a command that changes nothing says,
-// the viewer's page, the pages at 1280x800, data that stop (a stalled gateway, a closed
-// server) and the new run's history, the command budget, and the language a browser gets.
-// Writes a screenshot of the running panel.
+// a main coolant pump stopped from the mimic, the limitation that follows in the limitation
+// strip and in the alarm list, in Czech and then in English; stop. Then what a command that
+// changes nothing says, the key bars' bands and a faceplate's set-point from the description,
+// the viewer's page, the pages at 1280x800, data that stop (a stalled gateway, a closed server)
+// and the new run's history with its start message that is no alarm, the command budget, and
+// the language a browser gets. Writes a screenshot of the running panel.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
 
-const gatewayPath = process.env.VORMEL_WEB;
-const serverPath = process.env.VORMEL_SERVER;
+import { chromiumArgs, startGateway, stopGateway } from './gateway.mjs';
+
 const screenshot = process.env.VORMEL_SCREENSHOT ?? join(tmpdir(), 'vormel-panel.png');
-export const chromiumArgs = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-
-// Starts vormel-web (which starts the server); url resolves to its operator URL, viewerUrl to
-// the viewer's (with '--viewer' among args).
-export function startGateway(ddeDir, args = []) {
-  const gateway = spawn(gatewayPath, ['--listen', '127.0.0.1:0', '--server', serverPath, ...args], {
-    // The server logs in the test's own folder, never beside the program.
-    env: {
-      ...process.env, DDE_DIR: ddeDir, QT_QPA_PLATFORM: 'offscreen', VORMEL_LOG_DIR: join(ddeDir, 'logs'),
-    },
-    cwd: ddeDir,
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  let output = '';
-  gateway.stdout.on('data', (chunk) => { output += chunk; });
-  const printed = (role) => new Promise((resolve, reject) => {
-    const find = () => {
-      const match = output.match(new RegExp(`^${role}: (\\S+)$`, 'm'));
-      if (match) resolve(match[1]);
-    };
-    gateway.stdout.on('data', find);
-    gateway.on('exit', (code) => reject(new Error(`vormel-web ended with ${code}`)));
-  });
-  return { gateway, url: printed('operator'), viewerUrl: args.includes('--viewer') ? printed('viewer') : undefined };
-}
-
-// Ends the gateway as Ctrl-C does; it closes the server it started.
-export async function stopGateway(gateway) {
-  if (gateway.exitCode !== null) return;
-  const ended = new Promise((resolve) => gateway.on('exit', resolve));
-  gateway.kill('SIGTERM');
-  await ended;
-}
 
 let ddeDir;
 let profile;
@@ -109,10 +75,21 @@ test('a trainee runs the unit, trips a pump from the mimic and reads the limitat
 
   // A main coolant pump stopped from the mimic, with the confirmation. The faceplate names its
   // quantities short; what each is in full is the label's tooltip.
-  await page.locator('[data-eq="rcp"]').click();
+  await page.locator('#mimic [data-eq="rcp"]').click();
   const faceplate = page.locator('#faceplate');
   await faceplate.getByText('Průtok PO', { exact: true }).waitFor({ timeout: 5000 });
   assert.equal(await faceplate.getByText('Průtok PO').getAttribute('title'), 'Průtok chladiva primárním okruhem');
+  // What the limitation strip says of each cause while it acts (a cause acts a few simulated
+  // seconds after its message, or while the limit tied to it is past: fast at speed).
+  await page.evaluate(() => {
+    window.actingSeen = new Map();
+    const strip = document.querySelector('#limitation');
+    new MutationObserver(() => {
+      for (const li of strip.querySelectorAll('li.acting')) {
+        window.actingSeen.set(li.dataset.message, [strip.dataset.acting, ...[...li.querySelectorAll('span')].map((span) => span.textContent)]);
+      }
+    }).observe(strip, { childList: true, subtree: true });
+  });
   await faceplate.getByRole('button', { name: /Vypnout/ }).click();
   await page.locator('#confirm-yes').click();
   await faceplate.locator('.status.ok').waitFor({ timeout: 10000 });
@@ -121,14 +98,18 @@ test('a trainee runs the unit, trips a pump from the mimic and reads the limitat
 
   const czech = 'Výpadek jednoho hlavního cirkulačního čerpadla ze čtyř';
   const english = 'Loss of 1 RCP of 4';
-  await page.locator('#alarm-strip td.text', { hasText: czech }).first().waitFor({ timeout: 60000 });
+  // The limitation strip says that the limitation system, group A, acts on the pump's loss,
+  // and then which causes act as the power comes down.
+  await page.waitForFunction(() => window.actingSeen.has('203'), null, { timeout: 60000 });
+  assert.deepEqual(await page.evaluate(() => window.actingSeen.get('203')), ['true', 'LS A', 'působí', czech]);
+  await page.locator('#limitation[data-acting="true"]').waitFor({ timeout: 60000 });
+  await page.screenshot({ path: screenshot });
+  await page.locator('#alarm-strip td.text', { hasText: czech }).first().waitFor({ timeout: 5000 });
   // The strip's narrow column shows what tells the limitation messages apart; the message in
   // full is its tooltip.
   const strip = page.locator('#alarm-strip td.text', { hasText: czech }).first();
   assert.equal(await strip.textContent(), `LS A: ${czech}`);
   assert.equal(await strip.getAttribute('title'), `Působení limitačního systému A: ${czech}`);
-  await page.waitForTimeout(3000);
-  await page.screenshot({ path: screenshot });
 
   await page.locator('#language').selectOption('en');
   await page.locator('#alarm-strip td.text', { hasText: english }).first().waitFor({ timeout: 5000 });
@@ -166,7 +147,7 @@ async function runAfresh() {
 // Opens an equipment's faceplate from the mimic and presses one of its buttons.
 async function press(equipment, button) {
   await showPage('1');
-  await page.locator(`[data-eq="${equipment}"]`).click();
+  await page.locator(`#mimic [data-eq="${equipment}"]`).click();
   const faceplate = page.locator('#faceplate');
   await faceplate.getByRole('button', { name: button }).click();
   return faceplate;
@@ -175,7 +156,7 @@ async function press(equipment, button) {
 test('a command the server took is said to be sent, and one that changed nothing says so', async () => {
   await runAfresh();
   const cases = [
-    { equipment: 'rcp', button: /Zapnout/, noChange: 'beze změny: V chodu 4' },
+    { equipment: 'rcp', button: /Zapnout/, noChange: 'beze změny: V chodu 4 / 4' },
     { equipment: 'breaker', button: /Zapnout vypínač/, confirm: true, noChange: 'beze změny: Stav zapnut' },
     { equipment: 'stopvalves', button: /Otevřít RZV/, noChange: 'beze změny: Stav otevřeno' },
     // In mode Pressure the regulator holds the turbine valve: the operator's step does nothing.
@@ -199,8 +180,53 @@ test('a command the server took is said to be sent, and one that changed nothing
   // A command that does change what it should: sent, and nothing more.
   const faceplate = await press('rcp', /Vypnout/);
   await page.locator('#confirm-yes').click();
-  await faceplate.locator('.row', { hasText: 'V chodu' }).filter({ hasText: /3$/ }).waitFor({ timeout: 15000 });
+  await faceplate.locator('.row', { hasText: 'V chodu' }).filter({ hasText: /3 \/ 4 \(1 stojí\)$/ }).waitFor({ timeout: 15000 });
   assert.equal(await faceplate.locator('.status').textContent(), 'odesláno – server převzal');
+  await page.keyboard.press('Escape');
+});
+
+// The description the page got, as the gateway sent it.
+const described = (expression, arg) => page.evaluate(expression, arg);
+
+test('the key bars show the bands, set-points and limits of the description; a faceplate the set-point it holds', async () => {
+  await showPage('1');
+  const bars = await page.locator('.indicator').evaluateAll((rows) => rows.map((row) => ({
+    name: row.dataset.name,
+    bands: [...row.querySelectorAll('.band')].map((band) => [Number(band.dataset.low), Number(band.dataset.high)]),
+    setpoints: [...row.querySelectorAll('.setpoint')].map((mark) => Number(mark.dataset.setpoint)),
+    limits: [...row.querySelectorAll('.limit:not([data-threshold=""])')].filter((tick) => tick.style.display !== 'none')
+      .map((tick) => [Number(tick.dataset.message), Number(tick.dataset.threshold)]),
+    // Where the band is drawn, as a share of the bar, from the bar's own scale.
+    drawn: [...row.querySelectorAll('.band')].map((band) => [band.x.baseVal.value / 200, (band.x.baseVal.value + band.width.baseVal.value) / 200]),
+  })));
+  const expected = await described(() => window.vormelDescription.keyQuantities.map((name) => {
+    const q = window.vormelDescription.quantity(name);
+    const share = (v) => (v - q.range.min) / (q.range.max - q.range.min);
+    const inside = (v) => v >= q.range.min && v <= q.range.max;
+    return {
+      name,
+      bands: q.bands.map((b) => [b.low, b.high]),
+      setpoints: q.bands.map((b) => b.setpoint).filter(inside),
+      limits: q.limits.filter((l) => !l.relativeTo && inside(l.threshold)).map((l) => [l.message, l.threshold]),
+      drawn: q.bands.map((b) => [share(b.low), share(b.high)]),
+    };
+  }));
+  // Relative limits are drawn once the value they are relative to is known; the others always.
+  const fixed = bars.map((bar) => ({ ...bar, limits: bar.limits.filter(([message]) => expected.find((e) => e.name === bar.name).limits.some(([m]) => m === message)) }));
+  const rounded = (list) => list.map((bar) => ({ ...bar, drawn: bar.drawn.map((pair) => pair.map((v) => v.toFixed(3))) }));
+  assert.deepEqual(rounded(fixed), rounded(expected));
+  assert.ok(expected.some((bar) => bar.bands.length > 1), 'a key quantity with more than one band');
+
+  // The primary make-up valve holds the pressuriser's level in its band: its faceplate shows
+  // the level now, the set-point and the band.
+  const [band] = await described(() => window.vormelDescription.bandsHeldBy('makeup'));
+  await page.locator('#mimic [data-eq="makeup"]').click();
+  const setpoint = page.locator('#faceplate .row.setpoint');
+  assert.equal(await setpoint.locator('.label').textContent(), 'Žádaná: Hladina KO');
+  assert.equal(await setpoint.locator('.num').textContent(),
+    `${band.setpoint.toFixed(2)} m (pásmo ${band.low.toFixed(2)}–${band.high.toFixed(2)})`);
+  assert.equal(await setpoint.locator('.label').getAttribute('title'), band.description.cs);
+  await page.locator('#faceplate .row', { hasText: 'Hladina KO' }).filter({ hasText: /^Hladina KO\d+\.\d\d m$/ }).waitFor({ timeout: 5000 });
   await page.keyboard.press('Escape');
 });
 
@@ -218,11 +244,13 @@ test('the pages fit 1280x800, faceplates name their quantities short, alarms fla
   }
   await page.locator('#language').selectOption('cs');
   await showPage('2');
-  const period = page.locator('#page-primary .faceplate .label', { hasText: 'Perioda reaktoru' });
+  await page.locator('#page-primary [data-eq="reactor"]').click();
+  const period = page.locator('#faceplate .label', { hasText: 'Perioda reaktoru' });
   assert.equal(await period.textContent(), 'Perioda reaktoru');
   assert.equal(await period.getAttribute('title'), 'Perioda reaktoru (99999 při stálém výkonu)');
-  const labels = await page.locator('.faceplate .label').allTextContents();
+  const labels = await page.locator('#faceplate .label').allTextContents();
   assert.deepEqual(labels.filter((label) => /99999|350|zasunut/.test(label)), []);
+  await page.keyboard.press('Escape');
 
   // The pump stopped above left an unacknowledged limitation: its priority flashes, by an
   // animation of opacity alone (the compositor's, no work of the page's), until acknowledged.
@@ -248,7 +276,7 @@ test('a viewer\'s page says that it only watches', async () => {
   assert.equal(await viewer.locator('#role').textContent(), 'jen sledování');
   assert.ok(await viewer.locator('#run').isDisabled());
   assert.match(await viewer.locator('#run').getAttribute('title'), /jen ke sledování/);
-  await viewer.locator('[data-eq="rcp"]').click();
+  await viewer.locator('#mimic [data-eq="rcp"]').click();
   await viewer.locator('#faceplate .status', { hasText: 'Odkaz jen ke sledování: povely nelze dávat.' }).waitFor();
   assert.ok(await viewer.locator('#faceplate').getByRole('button', { name: /Zapnout/ }).isDisabled());
   await viewer.close();
@@ -331,8 +359,13 @@ test('when data stop every value is marked stale; a new server\'s run starts a h
     await shown.locator('#page-alarms td.text', { hasText: 'Start běhu simulace' }).waitFor({ state: 'attached', timeout: 15000 });
     const texts = await shown.locator('#page-alarms td.text').allTextContents();
     assert.deepEqual(texts.filter((text) => /Výpadek|Konec běhu/.test(text)), [], texts.join('\n'));
+    // The run's start is information, not an alarm: listed, but neither counted nor waiting
+    // for an acknowledgement.
+    const start = shown.locator('#page-alarms tr', { hasText: 'Start běhu simulace' });
+    assert.equal(await start.getAttribute('class'), 'p6 info');
+    assert.equal(await start.getByRole('button').count(), 0);
     assert.equal(Number(await shown.locator('#unacked').textContent()), await shown.locator('#page-alarms tr.unacked').count());
-    assert.equal(await shown.locator('#page-alarms tr:not(.unacked) td.text').count(), 0);
+    assert.equal(await shown.locator('#page-alarms tr.acked').count(), 0);
     if (shown !== page) await shown.close();
   }
 });
