@@ -69,7 +69,7 @@ std::optional<TPanelSchema> TPanelSchema::FromJson(const QByteArray& json, QStri
   for (const QJsonValue message : schema.FJson.value(QLatin1String("messages")).toArray()) {
     if (message[QLatin1String("id")].toInt() != kRunStartedMessage) continue;
     for (const char* language : {"cs", "en", "de"}) {
-      const QString text = message[QLatin1String(language)].toString();
+      const QString text = message[QLatin1String("text")][QLatin1String(language)].toString();
       if (!text.isEmpty()) schema.FRunStartTexts.insert(text);
     }
   }
