@@ -80,7 +80,6 @@ constexpr TUnit kUnits[] = {
     {"rpm", {"ot/min", "rpm", "U/min"}},
     {"ms", {"ms", "ms", "ms"}},
     {"K", {"K", "K", "K"}},
-    {"1", {"", "", ""}},
 };
 
 // Where a front end starts to show a value near a limit: this share of the way from the edge

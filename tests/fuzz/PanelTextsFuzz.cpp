@@ -12,8 +12,8 @@ namespace {
 const vormel::TPanelSchema& BuildSchema() {
   static const vormel::TPanelSchema schema = [] {
     QString problem;
-    std::optional<vormel::TPanelSchema> read =
-        vormel::TPanelSchema::FromJson(QByteArray::fromStdString(vormel::DescriptionJson()), problem);
+    std::optional<vormel::TPanelSchema> read = vormel::TPanelSchema::FromJson(
+        QByteArray::fromStdString(vormel::DescriptionJson()), problem);
     if (!read) __builtin_trap();
     return *read;
   }();

@@ -88,20 +88,22 @@ TEST_F(Description, ItemsHaveTheLinesOfTheirTextsEachNamedInThreeLanguages) {
   }
 }
 
-// Every line that is a number has a unit (a count, a step or a position the unit "1", which
-// has no symbol) and a scale, but for the simulated time's count of milliseconds; the spray
-// flow is published in fifths of a kg/s.
+// Every line that is a number of some size has a unit, the spray flow's fifths of a kg/s too,
+// and a whole number either a unit or none (a count, a step, a position); every number has a
+// scale but the simulated time's count of milliseconds.
 TEST_F(Description, NumberLinesHaveUnitsAndScales) {
   for (const auto& [name, line] : Lines()) {
+    if (line["type"] == "real") {
+      EXPECT_NE(line["unit"], "") << name;
+    }
     if (line["type"] != "real" && line["type"] != "integer") continue;
-    EXPECT_NE(line["unit"], "") << name;
     if (name != "CalcTimeMs") {
       const json scale = Find(Get()["quantities"], "name", name);
       EXPECT_LT(scale["range"]["min"], scale["range"]["max"]) << name;
     }
   }
   EXPECT_EQ(Lines()["SprayFlowKO"]["unit"], "0.2 kg/s");
-  EXPECT_EQ(Get()["units"]["1"], json({{"cs", ""}, {"en", ""}, {"de", ""}}));
+  EXPECT_EQ(Lines()["CalcTimeMs"]["unit"], "ms");
   EXPECT_EQ(Lines()["PressureKond"]["csvScale"], 1000);
 }
 

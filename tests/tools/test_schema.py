@@ -19,7 +19,6 @@ SERVER_MD = os.environ["SERVER_MD"]
 ITEMS = ["ItemBlockPO", "ItemBlockSO", "ItemBlockTO", "ItemBlockControl", "CalculateTime",
          "RealTime", "SrvMsg", "CalcTimeMs", "ItemBlockOthers"]
 TYPES = {"real", "integer", "flag", "text", "datetime", "message"}
-NUMBERS = {"real", "integer"}
 CLASSES = {"protection", "limitation-D", "limitation-A", "limitation-B", "limitation-C",
            "automatic", "information"}
 
@@ -137,8 +136,12 @@ class Schema(unittest.TestCase):
                     self.assertTrue(line["name"], line)
                     for texts in ("label", "caption", "description"):
                         self.assertTrue(in_three_languages(line[texts]), line)
-                    if line["type"] in NUMBERS:
+                    # A real has a unit; a whole number one or none (a count, a step, a
+                    # position); text, flags, times and messages none.
+                    if line["type"] == "real":
                         self.assertIn(line["unit"], self.schema["units"], line)
+                    elif line["type"] == "integer":
+                        self.assertIn(line["unit"], ("", *self.schema["units"]), line)
                     else:
                         self.assertEqual(line["unit"], "", line)
                     if line["type"] != "real":
