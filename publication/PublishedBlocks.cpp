@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "control/RegulatorBloku.h"
-#include "plant/Valves.h"
 #include "core/InterfaceBlocks.h"
+#include "plant/Valves.h"
 
 namespace vormel {
 namespace {

@@ -10,10 +10,10 @@
 #include "control/LimitSystem.h"
 #include "control/OchranyTG.h"
 #include "control/RegulatorSteps.h"
-#include "plant/Valves.h"
 #include "plant/InitialState.h"
 #include "plant/PlantConstants.h"
 #include "plant/SecondaryCircuit.h"
+#include "plant/Valves.h"
 #include "publication/CircuitBlocks.h"
 
 namespace vormel {

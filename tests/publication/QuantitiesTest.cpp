@@ -16,8 +16,8 @@
 #include "control/EventCodes.h"
 #include "control/EventEffects.h"
 #include "control/RegulatorSteps.h"
-#include "plant/Valves.h"
 #include "plant/PrimaryLoop.h"
+#include "plant/Valves.h"
 #include "publication/CircuitBlocks.h"
 #include "publication/Quantities.h"
 #include "tests/fakes/InitialUnit.h"
@@ -91,7 +91,8 @@ TEST(Quantities, RegulatorBandsAreThoseThePlantStartsItsPositionersWith) {
     EXPECT_NEAR(band.Low, static_cast<double>(c.Positioner.Record().InputLow) / c.Scale, 1e-12);
     EXPECT_NEAR(band.High, static_cast<double>(c.Positioner.Record().InputHigh) / c.Scale, 1e-12);
     ASSERT_TRUE(band.SetPoint);
-    EXPECT_NEAR(*band.SetPoint, static_cast<double>(c.Positioner.Record().InputValue) / c.Scale, 1e-12);
+    EXPECT_NEAR(*band.SetPoint, static_cast<double>(c.Positioner.Record().InputValue) / c.Scale,
+                1e-12);
   }
 }
 

@@ -152,10 +152,12 @@ describe('judging a value', () => {
   });
 
   test('takes a negative reactor period for falling power, not for a short period', () => {
+    // The period's limits act only while the power is above a few MW and the period positive.
     const period = description.quantity('ReactorPeriod');
-    assert.deepEqual(judge(-15, period), { level: '', mark: '' });
-    assert.deepEqual(judge(15, period), { level: 'alarm', mark: '▼' });
-    assert.deepEqual(judge(99999, period), { level: '', mark: '' });
+    const at = (seconds) => (name) => ({ ReactorPower: 3000, ReactorPeriod: seconds })[name];
+    assert.deepEqual(judge(-15, period, at(-15)), { level: '', mark: '' });
+    assert.deepEqual(judge(15, period, at(15)), { level: 'alarm', mark: '▼' });
+    assert.deepEqual(judge(99999, period, at(99999)), { level: '', mark: '' });
   });
 
   test('places a relative limit at its factor times the current value it is relative to', () => {
@@ -163,8 +165,8 @@ describe('judging a value', () => {
     const power = description.quantity('ReactorPower');
     const allowed = (pumps) => (name) => (name === 'MaxPowerByRunningRcp' ? 750 * pumps : undefined);
     const cases = [
-      [3001, 4, '', ''], [3030, 4, 'near', '▲'], [3070, 4, 'alarm', '▲'],
-      [2200, 3, '', ''], [2270, 3, 'near', '▲'], [2800, 3, 'alarm', '▲'], [3001, 3, 'alarm', '▲'],
+      [3001, 4, '', ''], [3045, 4, 'near', '▲'], [3070, 4, 'alarm', '▲'],
+      [2200, 3, '', ''], [2280, 3, 'near', '▲'], [2800, 3, 'alarm', '▲'], [3001, 3, 'alarm', '▲'],
       // Unknown until the gateway sends what the pumps allow: not judged against it.
       [3500, undefined, '', ''],
     ];

@@ -305,7 +305,7 @@ async function staleMarks() {
       indicators: [...document.querySelectorAll('.indicator output')].filter((e) => !marked(e)).length,
       mimic: [...document.querySelectorAll('#mimic text.published')].filter((e) => !svgMarked(e)).length,
       mimicTexts: document.querySelectorAll('#mimic text.published').length,
-      faceplates: [...document.querySelectorAll('.faceplate .num')].filter((e) => !marked(e)).length,
+      faceplates: [...document.querySelectorAll('.faceplate .num.published')].filter((e) => !marked(e)).length,
     };
   });
 }
