@@ -2,10 +2,11 @@
 // description names as the command's "changes"): a command the server took may still change
 // nothing (a pump started while all run, a breaker closed that is closed), and the panel says so.
 
-// A command's effect is published within this many simulated seconds of its acknowledgement:
-// the server may take it during the pacing wait that ends a second, and carries it out at the
-// end of the next one.
-export const effectSeconds = 2;
+// A command's effect is published within two simulated seconds of its acknowledgement: the
+// server may take it during the pacing wait that ends a second, and carries it out at the end
+// of the next one. A new second is seen with the first item of its publication, before the
+// item that carries the watched line, so the verdict waits one second more.
+export const effectSeconds = 3;
 
 // Follows the state after a command from the value it had when the command was sent.
 export class EffectWatch {
