@@ -4,6 +4,7 @@
 #include <QJsonParseError>
 #include <algorithm>
 #include <array>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace vormel {
@@ -91,10 +92,29 @@ QByteArray EncodeDdeMessage(const QJsonObject& message) {
   return QJsonDocument(message).toJson(QJsonDocument::Compact).append('\n');
 }
 
+namespace {
+
+// An item's text: every line followed by CR LF.
+std::string JoinedLines(const std::vector<std::string>& lines) {
+  std::string data;
+  for (const std::string& line : lines)
+    data.append(line).append("\r\n");
+  return data;
+}
+
+}  // namespace
+
+// Every publication sends ten of these to every client, so they are written by nlohmann's
+// serializer straight from UTF-8, without the round trip through UTF-16 that QJsonDocument takes
+// (a third of a publication's time). The bytes are those QJsonDocument writes: keys in order,
+// compact, text as UTF-8, a malformed byte replaced by U+FFFD (a cut multi-byte sequence
+// by one U+FFFD, where QJsonDocument writes one per byte; the server's texts are valid UTF-8).
 QByteArray EncodeDdeUpdate(std::string_view item, const std::vector<std::string>& lines) {
-  return EncodeDdeMessage({{"op", QLatin1String("update")},
-                           {"item", QString::fromUtf8(item.data(), std::ssize(item))},
-                           {"data", DdeItemData(lines)}});
+  const nlohmann::ordered_json message = {
+      {"data", JoinedLines(lines)}, {"item", std::string(item)}, {"op", "update"}};
+  std::string text = message.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  text.push_back('\n');
+  return QByteArray::fromStdString(text);
 }
 
 QJsonObject DdeErrorMessage(const char* op, const QString& error, const QString& message) {
@@ -102,10 +122,7 @@ QJsonObject DdeErrorMessage(const char* op, const QString& error, const QString&
 }
 
 QString DdeItemData(const std::vector<std::string>& lines) {
-  std::string data;
-  for (const std::string& line : lines)
-    data.append(line).append("\r\n");
-  return QString::fromStdString(data);
+  return QString::fromStdString(JoinedLines(lines));
 }
 
 QStringList DdeDataLines(const QString& data) {

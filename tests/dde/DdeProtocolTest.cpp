@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,19 @@ TEST(DdeProtocol, UpdateIsOneEscapedJsonLine) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EncodeDdeUpdate(c.Item, c.Lines), QByteArray(c.Expected) + '\n') << c.Item;
+  }
+}
+
+// The update's own writer gives the bytes that the service's general encoder gives for the
+// same message, stray bytes of malformed UTF-8 included.
+TEST(DdeProtocol, UpdateIsWhatTheGeneralEncoderWrites) {
+  const std::vector<std::vector<std::string>> texts = {
+      {"3000", "Působení \"A\""}, {"\xff", "a\xc5", "\xc5\xa1\xc5"}, {"\x7f\x01", ""}};
+  for (const std::vector<std::string>& lines : texts) {
+    const QJsonObject message{{"op", QLatin1String("update")},
+                              {"item", QStringLiteral("SrvMsg")},
+                              {"data", DdeItemData(lines)}};
+    EXPECT_EQ(EncodeDdeUpdate("SrvMsg", lines), EncodeDdeMessage(message)) << lines[0];
   }
 }
 
