@@ -124,7 +124,7 @@ export const layouts = {
       { route: [[480, 155], [480, 170]] },
       { route: [[320, 360], [320, 410], 'makeup', [460, 410], 'boric'], thin: true },
       { route: [[460, 410], [460, 450], 'clean'], thin: true },
-      { route: [[860, 360], [860, 470]], thin: true },
+      { route: [[860, 360], [860, 444]], thin: true },
     ],
     equipment: {
       limitation: { at: [140, 22], size: [200, 26] },
